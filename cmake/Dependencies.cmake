@@ -1,0 +1,17 @@
+# Every external library the project uses; the Debian packages that provide
+# them are listed in scripts/install-deps.sh.
+find_package(PkgConfig REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(BZip2 REQUIRED)
+find_package(pugixml REQUIRED)
+pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
+pkg_check_modules(MUPARSER REQUIRED IMPORTED_TARGET muparser)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Multimedia Charts Test)
+if(TESVAR_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(TESVAR_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
