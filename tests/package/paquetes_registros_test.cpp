@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "RegistrosExamen.h"
+
+namespace {
+RegistrosExamen ConHora(const char* hora) {
+    return RegistrosExamen([hora] { return std::string(hora); });
+}
+}  // namespace
+
+TEST(RegistrosExamen, EventsAndVisitsShareNumberedSectionsInWritingOrder) {
+    auto r = ConHora("09:05:07");
+    r.LogEvent("\"MSG03: Inicia examen.\",FICHA123");
+    r.LogItemVisit(4, "R4.xml", "G", "F", "2+2=4", "SI", "C", 37);
+    r.LogEvent("fin");
+    EXPECT_EQ(r.Eventos().Text(),
+              "[SECUENCIA_1]\r\nEVENTO=\"MSG03: Inicia examen.\",FICHA123\r\nHORA=09:05:07\r\n"
+              "[SECUENCIA_2]\r\nNUMREACTIVO=4\r\nNOMREACTIVO=R4.xml\r\nTIEMPO=37\r\nCOMO_RESPONDER=C\r\n"
+              "USA_CALCULADORA=SI\r\nCALCULADORA=2+2=4\r\nFORMULARIO=F\r\nGUIA=G\r\nHORA=09:05:07\r\n"
+              "[SECUENCIA_3]\r\nEVENTO=fin\r\nHORA=09:05:07\r\n");
+}
+
+TEST(RegistrosExamen, ItemTimeAccumulatesAndScoreKeepsTheLast) {
+    auto r = ConHora("00:00:00");
+    for (int s : {10, 20, 30}) r.LogItemTime(3, "R3.xml", s);
+    r.LogItemTime(5, "R5.xml", 7);
+    EXPECT_EQ(r.Tiempos().Read("REACTIVO_3", "TIEMPO"), "60");
+    EXPECT_EQ(r.Tiempos().Read("REACTIVO_5", "TIEMPO"), "7");
+    EXPECT_EQ(r.Tiempos().Text(), "[REACTIVO_3]\r\nTIEMPO=60\r\nNOMREACTIVO=R3.xml\r\n"
+                                  "[REACTIVO_5]\r\nTIEMPO=7\r\nNOMREACTIVO=R5.xml\r\n");
+
+    r.LogItemScore(3, "R3.xml", 0.5);
+    r.LogItemScore(3, "otro.xml", 1.0 / 3);
+    EXPECT_EQ(r.Calificaciones().Text(), "[REACTIVO_3]\r\nNOMREACTIVO=otro.xml\r\nCALIFICACION=0.333333333333333\r\n");
+    EXPECT_TRUE(r.Eventos().Text().empty());
+}
+
+TEST(RegistrosExamen, LocalTimeOfDayFormat) {
+    const std::string h = HoraLocal();
+    ASSERT_EQ(h.size(), 8u);
+    EXPECT_EQ(h[2], ':');
+    EXPECT_EQ(h[5], ':');
+}
