@@ -1,11 +1,12 @@
 #include "DurableFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
 
 namespace durable {
 
@@ -109,7 +110,8 @@ void ReplaceFile(const std::filesystem::path& target, const std::function<void(S
 }
 
 void ReplaceFile(const std::filesystem::path& target, std::string_view bytes, const WriteCall& writeCall) {
-    ReplaceFile(target, [&](Sink& sink) { sink.Write(bytes.data(), bytes.size()); }, writeCall);
+    ReplaceFile(
+        target, [&](Sink& sink) { sink.Write(bytes.data(), bytes.size()); }, writeCall);
 }
 
 }  // namespace durable

@@ -43,6 +43,7 @@ void ReplaceFile(const std::filesystem::path& target, const std::function<void(S
                  const WriteCall& writeCall = {});
 
 // Replaces `target` with exactly `bytes`.
-void ReplaceFile(const std::filesystem::path& target, std::string_view bytes, const WriteCall& writeCall = {});
+void ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
+                 const WriteCall& writeCall = {});
 
 }  // namespace durable

@@ -87,7 +87,9 @@ std::string FloatToFixed(double value, int decimals) {
 }
 
 int StrToInt(std::string_view text) {
-    const auto fail = [&] { return ConversionError("'" + std::string(text) + "' is not a valid integer value"); };
+    const auto fail = [&] {
+        return ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    };
     std::string_view t = text;
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     bool negative = false;

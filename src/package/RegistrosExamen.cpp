@@ -6,7 +6,8 @@
 
 bool TextoIni::HasSection(const std::string& section) const { return index_.count(section) != 0; }
 
-std::string TextoIni::Read(const std::string& section, const std::string& key, const std::string& fallback) const {
+std::string TextoIni::Read(const std::string& section, const std::string& key,
+                           const std::string& fallback) const {
     const auto it = index_.find(section);
     if (it == index_.end()) return fallback;
     for (const auto& [k, v] : sections_[it->second].values)

@@ -14,7 +14,8 @@ class TextoIni {
 public:
     bool HasSection(const std::string& section) const;
     // The value, or `fallback` when the section or key is missing.
-    std::string Read(const std::string& section, const std::string& key, const std::string& fallback = "") const;
+    std::string Read(const std::string& section, const std::string& key,
+                     const std::string& fallback = "") const;
     // Adds the section and the key when missing; otherwise replaces the value in place.
     void Write(const std::string& section, const std::string& key, const std::string& value);
     std::size_t SectionCount() const { return sections_.size(); }
@@ -38,9 +39,10 @@ public:
     // A new event-log section with EVENTO and HORA.
     void LogEvent(const std::string& evento);
     // A new event-log section for one visit of an item.
-    void LogItemVisit(int numero, const std::string& nombre, const std::string& guia, const std::string& formulario,
-                      const std::string& calculadora, const std::string& usaCalculadora,
-                      const std::string& comoResponder, std::int64_t segundos);
+    void LogItemVisit(int numero, const std::string& nombre, const std::string& guia,
+                      const std::string& formulario, const std::string& calculadora,
+                      const std::string& usaCalculadora, const std::string& comoResponder,
+                      std::int64_t segundos);
     // Adds the seconds to the item's accumulated TIEMPO.
     void LogItemTime(int numero, const std::string& nombre, std::int64_t segundos);
     // Keeps the item's last score.

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "DurableFile.h"
 #include "TestPaths.h"
@@ -86,9 +86,11 @@ TEST(DurableFile, InterruptedReplacementLeavesOldFileWhole) {
             sink.Write(newContent.data() + newContent.size() / 2, newContent.size() - newContent.size() / 2);
         };
         if (c.producerThrows)
-            EXPECT_THROW(durable::ReplaceFile(target, produce, FailingAfter(c.writeBudget)), std::logic_error);
+            EXPECT_THROW(durable::ReplaceFile(target, produce, FailingAfter(c.writeBudget)),
+                         std::logic_error);
         else
-            EXPECT_THROW(durable::ReplaceFile(target, produce, FailingAfter(c.writeBudget)), durable::FileError);
+            EXPECT_THROW(durable::ReplaceFile(target, produce, FailingAfter(c.writeBudget)),
+                         durable::FileError);
         EXPECT_EQ(ReadFileBytes(target), oldContent);
         EXPECT_TRUE(OtherFiles(dir.path(), target).empty());
     }
@@ -114,5 +116,6 @@ TEST(DurableFileDeathTest, ProcessKilledMidwayLeavesOldFileWhole) {
 
 TEST(DurableFile, MissingFolderIsAFileError) {
     TempDir dir;
-    EXPECT_THROW(durable::ReplaceFile(dir / "no-such-folder" / "F.dat", std::string_view("x")), durable::FileError);
+    EXPECT_THROW(durable::ReplaceFile(dir / "no-such-folder" / "F.dat", std::string_view("x")),
+                 durable::FileError);
 }

@@ -26,12 +26,14 @@ TEST(RegistrosExamen, ItemTimeAccumulatesAndScoreKeepsTheLast) {
     r.LogItemTime(5, "R5.xml", 7);
     EXPECT_EQ(r.Tiempos().Read("REACTIVO_3", "TIEMPO"), "60");
     EXPECT_EQ(r.Tiempos().Read("REACTIVO_5", "TIEMPO"), "7");
-    EXPECT_EQ(r.Tiempos().Text(), "[REACTIVO_3]\r\nTIEMPO=60\r\nNOMREACTIVO=R3.xml\r\n"
-                                  "[REACTIVO_5]\r\nTIEMPO=7\r\nNOMREACTIVO=R5.xml\r\n");
+    EXPECT_EQ(r.Tiempos().Text(),
+              "[REACTIVO_3]\r\nTIEMPO=60\r\nNOMREACTIVO=R3.xml\r\n"
+              "[REACTIVO_5]\r\nTIEMPO=7\r\nNOMREACTIVO=R5.xml\r\n");
 
     r.LogItemScore(3, "R3.xml", 0.5);
     r.LogItemScore(3, "otro.xml", 1.0 / 3);
-    EXPECT_EQ(r.Calificaciones().Text(), "[REACTIVO_3]\r\nNOMREACTIVO=otro.xml\r\nCALIFICACION=0.333333333333333\r\n");
+    EXPECT_EQ(r.Calificaciones().Text(),
+              "[REACTIVO_3]\r\nNOMREACTIVO=otro.xml\r\nCALIFICACION=0.333333333333333\r\n");
     EXPECT_TRUE(r.Eventos().Text().empty());
 }
 
