@@ -75,6 +75,11 @@ std::string FromUtf8(std::string_view utf8, char replacement) {
     return out;
 }
 
+std::filesystem::path ToPath(std::string_view bytes) {
+    const std::string utf8 = ToUtf8(bytes);
+    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
 unsigned char ToUpper(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);

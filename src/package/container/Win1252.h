@@ -3,6 +3,7 @@
 // Unicode only at the widget and file-system boundary, through this pair.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ std::string ToUtf8(std::string_view bytes);
 // UTF-8 -> Windows-1252 bytes; a character the code page cannot hold (or a
 // malformed UTF-8 sequence) becomes `replacement`.
 std::string FromUtf8(std::string_view utf8, char replacement = '?');
+
+// A Windows-1252 name as a file-system path (through UTF-8), the one way
+// names from containers and documents become file names.
+std::filesystem::path ToPath(std::string_view bytes);
 
 // Case mapping of the code page: ASCII letters, the accented Latin-1 letters
 // (0xE0..0xFE without 0xF7 <-> 0xC0..0xDE without 0xD7) and the pairs
