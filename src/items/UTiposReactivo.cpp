@@ -1,0 +1,20 @@
+#include "UTiposReactivo.h"
+
+#include "UModeloReactivo1.h"
+
+#include <algorithm>
+
+namespace reactivos {
+
+bool EsTipoReactivo(int tipo) {
+    return std::find(kTiposReactivo.begin(), kTiposReactivo.end(), tipo) != kTiposReactivo.end();
+}
+
+std::unique_ptr<TModeloReactivo> CrearModeloReactivo(int tipo) {
+    switch (tipo) {
+        case 1: return std::make_unique<TModeloReactivo1>();
+        default: return nullptr;  // not an item type, or its model is not built yet
+    }
+}
+
+}  // namespace reactivos

@@ -1,0 +1,303 @@
+#include "UXML_Utils.h"
+
+#include "Win1252.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace uxml {
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty()) return;
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (size_t pos; (pos = text.find(from, start)) != std::string::npos; start = pos + from.size()) {
+        out.append(text, start, pos - start);
+        out.append(to);
+    }
+    if (start == 0) return;
+    out.append(text, start, std::string::npos);
+    text.swap(out);
+}
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ')) s.remove_suffix(1);
+    return s;
+}
+
+// The value ReadText gives, and whether the element exists and has a child
+// (both decide between 0 and an error for the numeric readers).
+struct Lectura {
+    bool existe = false;
+    bool tieneHijo = false;
+    std::string texto;
+};
+
+Lectura LeerConRespaldo(pugi::xml_node root, std::string_view path) {
+    Lectura r;
+    pugi::xml_node e = FindElement(path, root);
+    if (!e) return r;
+    r.existe = true;
+    r.texto = OwnValue(e);
+    pugi::xml_node first = e.first_child();
+    r.tieneHijo = static_cast<bool>(first);
+    if (r.texto.empty() && first) {
+        switch (first.type()) {
+            case pugi::node_cdata: r.texto = first.value(); break;
+            case pugi::node_pcdata: r.texto = DecodeEntities(first.value()); break;
+            case pugi::node_element: r.texto = OwnValue(first); break;
+            default: break;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string CleanItemText(std::string text) {
+    static const std::pair<std::string_view, std::string_view> kPasos[] = {
+        {"\t", ""},       {"\n", ""},        {"\r", ""},        {"<a ", "<A "},
+        {"href", "HREF"}, {"</a>", "</A>"},  {"&ldquo;", "\""}, {"&rdquo;", "\""},
+        {"&#x1F;", ""},   {"\x1F", ""},      {"&#x1E;", ""},    {"\x1E", ""},
+        {"&amp;", "&"},   {"[INF]", "&infin;"},
+    };
+    for (const auto& [from, to] : kPasos) ReplaceAll(text, from, to);
+    return text;
+}
+
+void ParseDocument(const std::string& text, pugi::xml_document& doc) {
+    // No entity decoding and no character conversion: the tree keeps the
+    // document's bytes, so a bare "&" left by the clean-up is harmless.
+    const unsigned options = pugi::parse_default & ~pugi::parse_escapes;
+    pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    if (!r) throw TErrorReactivo(std::string("item document is not valid XML: ") + r.description());
+    if (!doc.document_element()) throw TErrorReactivo("item document has no root element");
+}
+
+std::string SerializeDocument(const pugi::xml_document& doc) {
+    StringWriter w;
+    w.out.append(kDeclaracion);
+    doc.save(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return w.out;
+}
+
+std::string SerializeElement(pugi::xml_node element) {
+    StringWriter w;
+    element.print(w, "  ", pugi::format_indent, pugi::encoding_utf8);
+    return w.out;
+}
+
+pugi::xml_node FindChild(std::string_view name, pugi::xml_node element) {
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && win1252::EqualsNoCase(c.name(), name)) return c;
+    return {};
+}
+
+pugi::xml_node FindElement(std::string_view path, pugi::xml_node start) {
+    pugi::xml_node node = start;
+    while (node) {
+        const size_t slash = path.find('/');
+        node = FindChild(path.substr(0, slash), node);
+        if (slash == std::string_view::npos) return node;
+        path.remove_prefix(slash + 1);
+    }
+    return {};
+}
+
+std::string DecodeEntities(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '&') {
+            out.push_back(raw[i]);
+            continue;
+        }
+        const size_t semi = raw.find(';', i + 1);
+        if (semi == std::string_view::npos || semi - i > 10) {
+            out.push_back('&');
+            continue;
+        }
+        const std::string_view name = raw.substr(i + 1, semi - i - 1);
+        std::string decoded;
+        if (name == "lt") decoded = "<";
+        else if (name == "gt") decoded = ">";
+        else if (name == "amp") decoded = "&";
+        else if (name == "quot") decoded = "\"";
+        else if (name == "apos") decoded = "'";
+        else if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            unsigned long code = 0;
+            auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (ec == std::errc() && p == digits.data() + digits.size() && !digits.empty() && code > 0 &&
+                code < 0x110000) {
+                // Only characters the code page holds become bytes; others stay
+                // as references for the HTML labels to resolve.
+                std::string utf8;
+                const auto c = static_cast<char32_t>(code);
+                if (c < 0x80) utf8 = static_cast<char>(c);
+                else if (c < 0x800) utf8 = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+                else if (c < 0x10000)
+                    utf8 = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+                const std::string bytes = utf8.empty() ? std::string() : win1252::FromUtf8(utf8, '\0');
+                if (bytes.size() == 1 && bytes[0] != '\0') decoded = bytes;
+            }
+        }
+        if (decoded.empty()) {
+            out.push_back('&');
+            continue;
+        }
+        out += decoded;
+        i = semi;
+    }
+    return out;
+}
+
+std::string OwnValue(pugi::xml_node element) {
+    std::string raw;
+    for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata) raw += c.value();
+    return DecodeEntities(raw);
+}
+
+std::string ReadText(pugi::xml_node root, std::string_view path) { return LeerConRespaldo(root, path).texto; }
+
+std::string ReadTextAt(std::string_view path, pugi::xml_node element) {
+    pugi::xml_node e = FindElement(path, element);
+    return e ? OwnValue(e) : std::string();
+}
+
+int ReadInt(pugi::xml_node root, std::string_view path) {
+    const Lectura r = LeerConRespaldo(root, path);
+    if (!r.existe || (r.texto.empty() && r.tieneHijo)) return 0;
+    try {
+        return TextToInt(r.texto);
+    } catch (const TErrorReactivo&) {
+        throw TErrorReactivo(std::string(path) + ": '" + r.texto + "' is not a valid integer value");
+    }
+}
+
+double ReadFloat(pugi::xml_node root, std::string_view path, int precision, int decimals) {
+    const Lectura r = LeerConRespaldo(root, path);
+    if (!r.existe || (r.texto.empty() && r.tieneHijo)) return 0;
+    try {
+        return RoundDecimal(TextToFloat(r.texto), precision, decimals);
+    } catch (const TErrorReactivo&) {
+        throw TErrorReactivo(std::string(path) + ": '" + r.texto + "' is not a valid floating point value");
+    }
+}
+
+int TextToInt(std::string_view text) {
+    std::string_view t = Trim(text);
+    bool negativo = false;
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+        negativo = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    int base = 10;
+    if (!t.empty() && t[0] == '$') {
+        base = 16;
+        t.remove_prefix(1);
+    }
+    long long v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, base);
+    if (t.empty() || ec != std::errc() || p != t.data() + t.size() || v < 0)
+        throw TErrorReactivo("'" + std::string(text) + "' is not a valid integer value");
+    if (negativo) v = -v;
+    if (base == 16 && v > std::numeric_limits<int>::max() && v <= 0xFFFFFFFFLL) v -= 0x100000000LL;
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw TErrorReactivo("'" + std::string(text) + "' is not a valid integer value");
+    return static_cast<int>(v);
+}
+
+double TextToFloat(std::string_view text) {
+    std::string_view t = Trim(text);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    double v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v))
+        throw TErrorReactivo("'" + std::string(text) + "' is not a valid floating point value");
+    return v;
+}
+
+double RoundDecimal(double value, int precision, int decimals) {
+    if (!std::isfinite(value) || value == 0) return value;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));  // d.ddddddddddddddddde±XX
+    std::string digits;
+    digits.push_back(buf[0]);
+    digits.append(buf + 2, 17);
+    const int exp = std::atoi(std::strchr(buf, 'e') + 1);
+    // Number = 0.d1d2...d18 x 10^(exp+1); `keep` leading digits survive.
+    int keep = std::min(exp + 1 + decimals, precision);
+    if (keep >= 18) return value;
+    int scale = exp + 1;
+    std::string kept;
+    if (keep < 0) return 0.0;
+    if (keep == 0) {
+        if (digits[0] < '5') return 0.0;
+        kept = "1";
+        scale += 1;
+    } else {
+        kept = digits.substr(0, keep);
+        if (digits[keep] >= '5') {
+            int i = keep - 1;
+            while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+            if (i < 0) {
+                kept.insert(kept.begin(), '1');
+                scale += 1;
+            } else {
+                ++kept[i];
+            }
+        }
+    }
+    const std::string text = "0." + kept + "e" + std::to_string(scale);
+    double r = 0;
+    std::from_chars(text.data(), text.data() + text.size(), r);
+    return value < 0 ? -r : r;
+}
+
+double RoundScore(double value) { return RoundDecimal(value, 16, 3); }
+
+std::string FormatNumber(double value) {
+    if (value == 0 || !std::isfinite(value)) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    std::string s = buf;
+    const size_t e = s.find('e');
+    if (e == std::string::npos) return s;
+    std::string mantisa = s.substr(0, e);
+    int exp = std::atoi(s.c_str() + e + 1);
+    return mantisa + "E" + std::to_string(exp);
+}
+
+pugi::xml_node AppendText(pugi::xml_node parent, const char* name, std::string_view value) {
+    pugi::xml_node e = parent.append_child(name);
+    if (!value.empty()) e.append_child(pugi::node_pcdata).set_value(std::string(value).c_str());
+    return e;
+}
+
+pugi::xml_node AppendCData(pugi::xml_node parent, const char* name, std::string_view value) {
+    pugi::xml_node e = parent.append_child(name);
+    e.append_child(pugi::node_cdata).set_value(std::string(value).c_str());
+    return e;
+}
+
+void RemoveChildren(pugi::xml_node element) {
+    while (pugi::xml_node c = element.first_child()) element.remove_child(c);
+}
+
+}  // namespace uxml

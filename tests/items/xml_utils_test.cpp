@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "UColor_Utils.h"
+#include "UXML_Utils.h"
+
+using namespace uxml;
+
+namespace {
+pugi::xml_node Parse(pugi::xml_document& doc, const std::string& text) {
+    ParseDocument(CleanItemText(text), doc);
+    return doc.document_element();
+}
+}  // namespace
+
+TEST(CleanItemText, RemovesBreaksUppercasesAnchorsAndExpandsInfinity) {
+    EXPECT_EQ(CleanItemText("<p>\r\n\t<a href=\"x\">y</a>[INF]&amp;nbsp;&ldquo;q&rdquo;\x1F&#x1E;</p>"),
+              "<p><A HREF=\"x\">y</A>&infin;&nbsp;\"q\"</p>");
+}
+
+TEST(FindElement, MatchesNamesWithoutCaseAndTakesFirstOfTwins) {
+    pugi::xml_document doc;
+    auto root = Parse(doc, "<datos><pantalla><ImgBack><x>5</x><x>6</x></ImgBack></pantalla></datos>");
+    EXPECT_EQ(ReadInt(root, "PANTALLA/IMGBACK/X"), 5);
+    EXPECT_FALSE(FindElement("pantalla/nada/x", root));
+    EXPECT_FALSE(FindElement("pantalla/ImgBack/x/y", root));
+}
+
+TEST(ReadText, FallsBackToCDataButReadTextAtDoesNot) {
+    pugi::xml_document doc;
+    auto root = Parse(doc, "<datos><t><![CDATA[-1 \xB0" "C]]></t><e>a &lt;b&gt; &amp;amp; &#233; &nbsp;</e></datos>");
+    EXPECT_EQ(ReadText(root, "t"), "-1 \xB0" "C");
+    EXPECT_EQ(ReadTextAt("t", root), "");
+    // Entities decode to the code page's bytes; HTML-only entities stay for the labels.
+    EXPECT_EQ(ReadText(root, "e"), "a <b> & \xE9 &nbsp;");
+    EXPECT_EQ(ReadText(root, "missing"), "");
+}
+
+TEST(ReadNumbers, MissingOrEmptyCDataIsZeroButEmptyOrWordIsAnError) {
+    pugi::xml_document doc;
+    auto root = Parse(doc,
+                      "<datos><m>-12</m><b><![CDATA[]]></b><c></c><d>doce</d><f>0.125</f><g><![CDATA[3]]></g>"
+                      "<h>1e400</h></datos>");
+    EXPECT_EQ(ReadInt(root, "m"), -12);
+    EXPECT_EQ(ReadInt(root, "g"), 3);
+    EXPECT_EQ(ReadInt(root, "b"), 0);
+    EXPECT_EQ(ReadInt(root, "zz"), 0);
+    EXPECT_THROW(ReadInt(root, "c"), TErrorReactivo);
+    EXPECT_THROW(ReadInt(root, "d"), TErrorReactivo);
+    EXPECT_THROW(ReadInt(root, "f"), TErrorReactivo);
+    EXPECT_DOUBLE_EQ(ReadFloat(root, "f", 6, 2), 0.13);
+    EXPECT_DOUBLE_EQ(ReadFloat(root, "b", 6, 2), 0);
+    EXPECT_THROW(ReadFloat(root, "c", 6, 2), TErrorReactivo);
+    EXPECT_THROW(ReadFloat(root, "h", 6, 2), TErrorReactivo);
+}
+
+TEST(RoundScore, RoundsHalfUpOnTheDecimalDigits) {
+    const struct {
+        double in, out;
+    } cases[] = {{2.0 / 3, 0.667}, {0.0625, 0.063},  {-0.0625, -0.063}, {-0.25, -0.25}, {0.66666, 0.667},
+                 {0.9995, 1.0},    {0.0004, 0},      {0.0005, 0.001},   {1.0005, 1.0},  {123456.7894, 123456.789},
+                 {0, 0},           {99.9999, 100.0}, {1e-20, 0}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundScore(c.in), c.out) << c.in;
+    EXPECT_DOUBLE_EQ(RoundDecimal(1234567.5, 6, 2), 1234570);
+}
+
+TEST(FormatNumber, ShortestGeneralFormWithPointDecimals) {
+    const struct {
+        double in;
+        const char* out;
+    } cases[] = {{1, "1"},           {0, "0"},          {-0.25, "-0.25"}, {0.667, "0.667"},  {2.0 / 3, "0.666666666666667"},
+                 {0.0001, "0.0001"}, {0.00001, "1E-5"}, {1e15, "1E15"},   {123456, "123456"}, {-0.0, "0"}};
+    for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.in), c.out) << c.in;
+}
+
+TEST(Colors, BlueGreenRedHexAndDecimal) {
+    EXPECT_EQ(ucolor::ColorToHtml(ucolor::ColorFromText("$2BC1FF")), "#FFC12B");
+    EXPECT_EQ(ucolor::ColorToHtml(ucolor::ColorFromText("255")), "#FF0000");
+    EXPECT_EQ(ucolor::ColorFromText(""), 0u);
+    EXPECT_EQ(ucolor::ColorFromText("rojo"), 0u);
+    EXPECT_EQ(ucolor::ColorFromText("$"), 0u);
+}
+
+TEST(Serialize, DocumentIsDeclarationAndTreeKeepingBytesAndCData) {
+    pugi::xml_document doc;
+    Parse(doc, "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>\r\n<datos>\r\n\t<t><![CDATA[<b>a]]></t>\r\n"
+               "\t<u>Espa\xF1" "a &nbsp;&infin; a&amp;b</u>\r\n</datos>");
+    const std::string out = CleanItemText(SerializeDocument(doc));
+    EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?><datos><t><![CDATA[<b>a]]></t>"
+                   "<u>Espa\xF1" "a &nbsp;&infin; a&b</u></datos>");
+    // Reading the written text again gives the same tree.
+    pugi::xml_document again;
+    ParseDocument(out, again);
+    EXPECT_EQ(CleanItemText(SerializeDocument(again)), out);
+}
