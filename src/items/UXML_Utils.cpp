@@ -1,5 +1,6 @@
 #include "UXML_Utils.h"
 
+#include "NumeroTexto.h"
 #include "Win1252.h"
 
 #include <charconv>
@@ -31,12 +32,6 @@ struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ')) s.remove_suffix(1);
-    return s;
-}
 
 // The value ReadText gives, and whether the element exists and has a child
 // (both decide between 0 and an error for the numeric readers).
@@ -201,36 +196,31 @@ double ReadFloat(pugi::xml_node root, std::string_view path, int precision, int 
 }
 
 int TextToInt(std::string_view text) {
-    std::string_view t = Trim(text);
-    bool negativo = false;
-    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-        negativo = t[0] == '-';
+    try {
+        std::string_view t = text;
+        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+        const bool negativo = !t.empty() && t.front() == '-';
+        if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
+        if (t.empty() || t.front() != '$') return numtext::StrToInt(text);
+        // "$" introduces hexadecimal, as colours are written.
         t.remove_prefix(1);
+        unsigned long long v = 0;
+        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+        if (t.empty() || ec != std::errc() || p != t.data() + t.size() || v > 0xFFFFFFFFull)
+            throw numtext::ConversionError("'" + std::string(text) + "' is not a valid integer value");
+        const auto bits = static_cast<int32_t>(static_cast<uint32_t>(v));
+        return negativo ? -bits : bits;
+    } catch (const numtext::ConversionError& e) {
+        throw TErrorReactivo(e.what());
     }
-    int base = 10;
-    if (!t.empty() && t[0] == '$') {
-        base = 16;
-        t.remove_prefix(1);
-    }
-    long long v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, base);
-    if (t.empty() || ec != std::errc() || p != t.data() + t.size() || v < 0)
-        throw TErrorReactivo("'" + std::string(text) + "' is not a valid integer value");
-    if (negativo) v = -v;
-    if (base == 16 && v > std::numeric_limits<int>::max() && v <= 0xFFFFFFFFLL) v -= 0x100000000LL;
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        throw TErrorReactivo("'" + std::string(text) + "' is not a valid integer value");
-    return static_cast<int>(v);
 }
 
 double TextToFloat(std::string_view text) {
-    std::string_view t = Trim(text);
-    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
-    double v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
-    if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v))
-        throw TErrorReactivo("'" + std::string(text) + "' is not a valid floating point value");
-    return v;
+    try {
+        return numtext::StrToFloat(text);
+    } catch (const numtext::ConversionError& e) {
+        throw TErrorReactivo(e.what());
+    }
 }
 
 double RoundDecimal(double value, int precision, int decimals) {
@@ -272,17 +262,7 @@ double RoundDecimal(double value, int precision, int decimals) {
 
 double RoundScore(double value) { return RoundDecimal(value, 16, 3); }
 
-std::string FormatNumber(double value) {
-    if (value == 0 || !std::isfinite(value)) return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    std::string s = buf;
-    const size_t e = s.find('e');
-    if (e == std::string::npos) return s;
-    std::string mantisa = s.substr(0, e);
-    int exp = std::atoi(s.c_str() + e + 1);
-    return mantisa + "E" + std::to_string(exp);
-}
+std::string FormatNumber(double value) { return numtext::FloatToStr(value); }
 
 pugi::xml_node AppendText(pugi::xml_node parent, const char* name, std::string_view value) {
     pugi::xml_node e = parent.append_child(name);

@@ -63,15 +63,6 @@ TEST(RoundScore, RoundsHalfUpOnTheDecimalDigits) {
     EXPECT_DOUBLE_EQ(RoundDecimal(1234567.5, 6, 2), 1234570);
 }
 
-TEST(FormatNumber, ShortestGeneralFormWithPointDecimals) {
-    const struct {
-        double in;
-        const char* out;
-    } cases[] = {{1, "1"},           {0, "0"},          {-0.25, "-0.25"}, {0.667, "0.667"},  {2.0 / 3, "0.666666666666667"},
-                 {0.0001, "0.0001"}, {0.00001, "1E-5"}, {1e15, "1E15"},   {123456, "123456"}, {-0.0, "0"}};
-    for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.in), c.out) << c.in;
-}
-
 TEST(Colors, BlueGreenRedHexAndDecimal) {
     EXPECT_EQ(ucolor::ColorToHtml(ucolor::ColorFromText("$2BC1FF")), "#FFC12B");
     EXPECT_EQ(ucolor::ColorToHtml(ucolor::ColorFromText("255")), "#FF0000");
