@@ -3,11 +3,13 @@
 # Does nothing when they are all present. Works as root or through sudo.
 set -euo pipefail
 
+# Real package names only: dpkg-query does not see a virtual name as installed,
+# which would send every run to apt-get.
 PACKAGES=(
   # toolchain
   g++ cmake ninja-build pkg-config ccache
   # libraries
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6charts6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-charts-dev libgl-dev
   libcrypto++-dev zlib1g-dev libbz2-dev libpugixml-dev libmuparser-dev libmpg123-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,9 +19,10 @@ PACKAGES=(
   espeak-ng lame
 )
 
+installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)"
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  if ! grep -qxF "$p install ok installed" <<<"$installed"; then
     missing+=("$p")
   fi
 done
