@@ -1,0 +1,129 @@
+// The skinned surface: fills the widget that hosts it, cuts the host to the
+// shape of the skin's mask, paints the hot areas in their up, down, hover and
+// disabled looks with their texts, shows hints, lets the examinee drag the
+// host, and reports mouse events by hot-area name. The program never asks
+// which control was clicked; it only receives the name of the hot area.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SkinDefinition.h"
+
+class QLabel;
+
+class TSkinForm : public QWidget {
+    Q_OBJECT
+public:
+    // (ID, button, modifiers, X, Y) — ID is the hot area's name, or empty.
+    using MouseNotify = std::function<void(const std::string& id, Qt::MouseButton button,
+                                           Qt::KeyboardModifiers shift, int x, int y)>;
+    // (ID, modifiers, X, Y)
+    using MoveNotify = std::function<void(const std::string& id, Qt::KeyboardModifiers shift, int x, int y)>;
+
+    // The surface lives on `owner` (its host) and fills it.
+    explicit TSkinForm(QWidget* owner);
+    ~TSkinForm() override;
+
+    // Mask colour cut away from the host and the per-channel tolerance added
+    // to it; both take effect at the next LoadSkin.
+    skin::TColor KeyColor() const { return keyColor_; }
+    void SetKeyColor(skin::TColor c) { keyColor_ = c; }
+    skin::TColor Tolerance() const { return tolerance_; }
+    void SetTolerance(skin::TColor c) { tolerance_ = c; }
+    // A press outside every hot area drags the host.
+    bool EasyMove() const { return easyMove_; }
+    void SetEasyMove(bool on) { easyMove_ = on; }
+    int HintPauseHide() const { return hintPauseHide_; }
+    void SetHintPauseHide(int ms) { hintPauseHide_ = ms; }
+    bool ShowHints() const { return showHint_; }
+    void SetShowHints(bool on) { showHint_ = on; }
+
+    // Names of the enabled hot areas (compared without regard to case).
+    // Setting it copies the list and repaints.
+    const std::vector<std::string>& BotonesValidos() const { return botonesValidos_; }
+    std::vector<std::string>& BotonesValidos() { return botonesValidos_; }
+    void SetBotonesValidos(const std::vector<std::string>& names);
+
+    MouseNotify OnMouseDownNotify;  // left press on an enabled hot area
+    MouseNotify OnMouseUpNotify;    // release over an enabled hot area or over no hot area
+    MoveNotify OnMouseMoveNotify;   // every pointer move
+
+    // Reads the skin definition file and builds the surface. A missing file
+    // or mask gives a surface without pictures or shape; a broken definition
+    // or picture throws skin::SkinError.
+    void LoadSkin(const QString& path);
+
+    // Sets text 1 (which = 1) or text 2 (which = 2) of every hot area with
+    // exactly this name, then repaints.
+    void SetAreaText(const std::string& name, int which, const std::string& text);
+    // Sets the down state of the first hot area with exactly this name; no
+    // repaint.
+    void SetAreaDown(const std::string& name, bool down);
+    // Full repaint from the up picture, the down toggles, the texts and the
+    // title.
+    void Redraw();
+    // Drives the hint: first shows it, then hides it.
+    void OnTimer();
+
+    const std::vector<skin::HotAreaInfoRec>& HotAreas() const { return areas_; }
+    const skin::TitleInfoRec& Title() const { return title_; }
+    // What the surface shows (null while no skin with a mask is loaded).
+    const QImage& Canvas() const { return canvas_; }
+    bool HintShown() const { return hintShown_; }
+    QString HintText() const { return hintText_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    enum class Look { Up, Down, Hover };
+
+    int AreaAt(int x, int y) const;
+    bool IsEnabled(const std::string& name) const;
+    void CopyFrom(const QImage& picture, const skin::HotAreaInfoRec& a);
+    void PaintTexts(const skin::HotAreaInfoRec& a, Look look);
+    void PaintTitle();
+    void FillHost();
+    void UpdateHint(const skin::HotAreaInfoRec& a);
+    void HideHint();
+    void StartMove(const QPoint& globalPos);
+
+    skin::TColor keyColor_ = 0xFFFFFF;
+    skin::TColor tolerance_ = 0;
+    bool easyMove_ = false;
+    int hintPauseHide_ = 1500;
+    bool showHint_ = true;
+    std::vector<std::string> botonesValidos_;
+
+    QImage mask_, up_, down_, on_;
+    QImage canvas_;
+    std::vector<skin::HotAreaInfoRec> areas_;
+    skin::TitleInfoRec title_;
+    bool hoverLook_ = true;
+    std::string lastHit_;
+    bool pressed_ = false;
+
+    // Dragging the host by hand (a host inside another widget, or a window
+    // whose system cannot move it for us).
+    bool dragging_ = false;
+    QPoint dragStartGlobal_;
+    QPoint hostStartPos_;
+
+    std::unique_ptr<QLabel> hintWindow_;
+    QTimer hintTimer_;
+    QString hintText_;
+    bool hintShown_ = false;
+    QPoint hintAnchor_;
+};
