@@ -1,8 +1,7 @@
 #include "RegistrosExamen.h"
 
-#include <ctime>
-
 #include "NumeroTexto.h"
+#include "UUtils.h"
 
 bool TextoIni::HasSection(const std::string& section) const { return index_.count(section) != 0; }
 
@@ -39,17 +38,8 @@ std::string TextoIni::Text() const {
     return out;
 }
 
-std::string HoraLocal() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
-    return buf;
-}
-
 RegistrosExamen::RegistrosExamen(std::function<std::string()> hora)
-    : hora_(hora ? std::move(hora) : std::function<std::string()>(HoraLocal)) {}
+    : hora_(hora ? std::move(hora) : std::function<std::string()>(uutils::HoraActual)) {}
 
 std::string RegistrosExamen::NuevaSeccionDeEvento() const {
     // The event log holds only SECUENCIA_1 .. SECUENCIA_count, so the smallest

@@ -60,6 +60,3 @@ private:
     TextoIni tiempos_;
     TextoIni calificaciones_;
 };
-
-// The local time of day as "HH:nn:ss".
-std::string HoraLocal();

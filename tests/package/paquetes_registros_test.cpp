@@ -36,10 +36,3 @@ TEST(RegistrosExamen, ItemTimeAccumulatesAndScoreKeepsTheLast) {
               "[REACTIVO_3]\r\nNOMREACTIVO=otro.xml\r\nCALIFICACION=0.333333333333333\r\n");
     EXPECT_TRUE(r.Eventos().Text().empty());
 }
-
-TEST(RegistrosExamen, LocalTimeOfDayFormat) {
-    const std::string h = HoraLocal();
-    ASSERT_EQ(h.size(), 8u);
-    EXPECT_EQ(h[2], ':');
-    EXPECT_EQ(h[5], ':');
-}
