@@ -1,0 +1,107 @@
+#include "InicioExamen.h"
+
+#include <QStandardPaths>
+#include <cctype>
+#include <exception>
+
+#include "Claves.h"
+#include "MyIniFile.h"
+#include "Win1252.h"
+
+std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpetaPrograma) {
+    const auto archivo = carpetaPrograma / "Tesvar0.dat";
+    if (!std::filesystem::is_regular_file(archivo)) return std::nullopt;
+    try {
+        const TMyIniFile ini(archivo, claves::Claves().ClaveInicio);
+        if (ini.ReadString(claves::SeccionSello(), "SELLO", "A") != claves::ValorSello()) return std::nullopt;
+        Configuracion c;
+        c.institucion = ini.ReadString("CONFIGURACION", "INSTITUCION", "");
+        c.titulo = ini.ReadString("INTERFACE", "TITULO", "");
+        c.ficha = ini.ReadString("INTERFACE", "FICHA", "");
+        c.nombre = ini.ReadString("INTERFACE", "NOMBRE", "");
+        c.carrera = ini.ReadString("INTERFACE", "CARRERA", "");
+        c.instrucciones = ini.ReadString("INTERFACE", "INSTRUCCIONES", "");
+        for (auto& ch : c.instrucciones)
+            if (ch == '#') ch = '\r';
+        return c;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::filesystem::path CarpetaDatosUsuario() {
+#ifdef _WIN32
+    const QString base = qEnvironmentVariable("APPDATA");
+#else
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+    if (base.isEmpty()) return {};
+    std::filesystem::path ruta = base.toStdString();
+    std::error_code ec;
+    std::filesystem::create_directories(ruta, ec);
+    return std::filesystem::is_directory(ruta, ec) ? ruta : std::filesystem::path();
+}
+
+namespace {
+bool NombreDeCarpetaSeguro(const std::string& nombre) {
+    if (nombre == "." || nombre == "..") return false;
+    for (unsigned char c : nombre)
+        if (c < 0x20 || c == '/' || c == '\\' || c == ':') return false;
+    return true;
+}
+}  // namespace
+
+CarpetaTrabajo PreparaCarpetaTrabajo(const std::filesystem::path& base, const std::string& institucion,
+                                     const std::filesystem::path& carpetaPrograma) {
+    CarpetaTrabajo r;
+    if (base.empty() || !NombreDeCarpetaSeguro(institucion)) {
+        r.fallo = FalloCarpeta::Directorio;
+        return r;
+    }
+    const auto padre = base / "TESVAR";
+    r.ruta = institucion.empty() ? padre : padre / win1252::ToPath(institucion);
+    std::error_code ec;
+    if (!std::filesystem::exists(r.ruta, ec)) {
+        std::filesystem::create_directory(padre, ec);
+        std::filesystem::create_directory(r.ruta, ec);
+        std::filesystem::create_directory(r.ruta / "DATOS_TEMP", ec);
+        if (!std::filesystem::is_directory(r.ruta / "DATOS_TEMP")) {
+            r.fallo = FalloCarpeta::Directorio;
+            return r;
+        }
+    }
+    const auto roster = r.ruta / "Tesvar1.dat";
+    if (!std::filesystem::exists(roster, ec)) {
+        if (!std::filesystem::copy_file(carpetaPrograma / "Tesvar1.dat", roster, ec) || ec)
+            r.fallo = FalloCarpeta::ArchivoTrabajo;
+    }
+    return r;
+}
+
+const char* MensajeFallo(FalloCarpeta fallo) {
+    switch (fallo) {
+        case FalloCarpeta::Directorio: return "Error: No se puede crear el directorio de trabajo temporal";
+        case FalloCarpeta::ArchivoTrabajo: return "Error: No se puede crear archivo de trabajo";
+        case FalloCarpeta::Ninguno: break;
+    }
+    return "";
+}
+
+std::filesystem::path ArchivoEstado(const std::filesystem::path& carpetaTrabajo, const std::string& ficha) {
+    return carpetaTrabajo / win1252::ToPath("F" + ficha + ".dat");
+}
+
+std::filesystem::path CarpetaMedios(const std::filesystem::path& carpetaTrabajo) {
+    return carpetaTrabajo / "DATOS_TEMP";
+}
+
+bool FichaSegura(const std::string& ficha) {
+    if (ficha.empty()) return false;
+    for (unsigned char c : ficha) {
+        const bool letraAlta = c >= 0xC0 && c != 0xD7 && c != 0xF7;
+        if (!std::isalnum(c) && !letraAlta && c != 0x8A && c != 0x8C && c != 0x8E && c != 0x9A && c != 0x9C &&
+            c != 0x9E && c != 0x9F)
+            return false;
+    }
+    return true;
+}

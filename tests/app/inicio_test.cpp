@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "Claves.h"
+#include "InicioExamen.h"
+#include "TestPaths.h"
+#include "uSimpleCrypt.h"
+
+namespace {
+
+void EscribeConfiguracion(const std::filesystem::path& carpeta, const std::string& sello) {
+    SaveListCrypt(carpeta / "Tesvar0.dat", claves::Claves().ClaveInicio,
+                  {"[" + claves::SeccionSello() + "]", "SELLO=" + sello, "[configuracion]", "INSTITUCION=Escuela",
+                   "[INTERFACE]", "TITULO=<b>Examen</b>", "INSTRUCCIONES=Uno#Dos"});
+}
+
+TEST(Configuracion, ReadOnlyWithTheInstallationsStamp) {
+    testsupport::TempDir programa;
+    EXPECT_FALSE(LeeConfiguracion(programa.path()));  // no file
+
+    EscribeConfiguracion(programa.path(), "otro");
+    EXPECT_FALSE(LeeConfiguracion(programa.path()));
+
+    testsupport::WriteFileBytes(programa / "Tesvar0.dat", "");  // empty: no stamp
+    EXPECT_FALSE(LeeConfiguracion(programa.path()));
+
+    EscribeConfiguracion(programa.path(), claves::ValorSello());
+    const auto c = LeeConfiguracion(programa.path());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->institucion, "Escuela");
+    EXPECT_EQ(c->titulo, "<b>Examen</b>");
+    EXPECT_EQ(c->instrucciones, "Uno\rDos");
+    EXPECT_EQ(c->ficha, "");
+}
+
+TEST(CarpetaDeTrabajo, FirstStartBuildsItAndLaterStartsKeepTheWorkingRoster) {
+    testsupport::TempDir programa, datos;
+    testsupport::WriteFileBytes(programa / "Tesvar1.dat", "instalado");
+
+    auto r = PreparaCarpetaTrabajo(datos.path(), "Escuela", programa.path());
+    ASSERT_EQ(r.fallo, FalloCarpeta::Ninguno);
+    EXPECT_EQ(r.ruta, datos.path() / "TESVAR" / "Escuela");
+    EXPECT_TRUE(std::filesystem::is_directory(r.ruta / "DATOS_TEMP"));
+    EXPECT_EQ(testsupport::ReadFileBytes(r.ruta / "Tesvar1.dat"), "instalado");
+
+    testsupport::WriteFileBytes(r.ruta / "Tesvar1.dat", "con registros");
+    r = PreparaCarpetaTrabajo(datos.path(), "Escuela", programa.path());
+    EXPECT_EQ(r.fallo, FalloCarpeta::Ninguno);
+    EXPECT_EQ(testsupport::ReadFileBytes(r.ruta / "Tesvar1.dat"), "con registros");
+}
+
+TEST(CarpetaDeTrabajo, FailuresAndTheEmptyInstitution) {
+    testsupport::TempDir programa, datos;
+    // Without an installed roster the working copy can't be made.
+    auto r = PreparaCarpetaTrabajo(datos.path(), "", programa.path());
+    EXPECT_EQ(r.ruta, datos.path() / "TESVAR");
+    EXPECT_EQ(r.fallo, FalloCarpeta::ArchivoTrabajo);
+    EXPECT_STREQ(MensajeFallo(r.fallo), "Error: No se puede crear archivo de trabajo");
+
+    testsupport::WriteFileBytes(programa / "Tesvar1.dat", "x");
+    for (const char* fuera : {"..", "a/../../b", "a\\b"}) {
+        r = PreparaCarpetaTrabajo(datos.path(), fuera, programa.path());
+        EXPECT_EQ(r.fallo, FalloCarpeta::Directorio) << fuera;
+    }
+    EXPECT_STREQ(MensajeFallo(FalloCarpeta::Directorio), "Error: No se puede crear el directorio de trabajo temporal");
+    // A file where the parent folder should be.
+    testsupport::TempDir otra;
+    testsupport::WriteFileBytes(otra / "TESVAR", "");
+    EXPECT_EQ(PreparaCarpetaTrabajo(otra.path(), "Escuela", programa.path()).fallo, FalloCarpeta::Directorio);
+}
+
+TEST(CarpetaDeTrabajo, OnlyPlainStudentNumbersBecomeFileNames) {
+    for (const char* bien : {"12345", "A1B", "\xD1" "O\xD1" "O"}) EXPECT_TRUE(FichaSegura(bien)) << bien;
+    for (const char* mal : {"", "..", "a/b", "a\\b", "x|y", "a b", "C:", "\x01"}) EXPECT_FALSE(FichaSegura(mal)) << mal;
+    EXPECT_EQ(ArchivoEstado("/w", "123").filename(), "F123.dat");
+}
+
+}  // namespace
