@@ -59,7 +59,11 @@ TEST(KeyFile, BadLinesAreRefusedWithoutShowingTheValue) {
             claves::ClavesInstalacion(dir.path());
             ADD_FAILURE() << "accepted: " << c.line;
         } catch (const std::runtime_error& e) {
-            const std::string msg = e.what();
+            std::string msg = e.what();
+            // The file's path is allowed in the message; only the value must not be.
+            for (auto at = msg.find(dir.path().string()); at != std::string::npos;
+                 at = msg.find(dir.path().string()))
+                msg.erase(at, dir.path().string().size());
             EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
             EXPECT_NE(msg.find("line 2"), std::string::npos) << msg;
             const std::string line = c.line;
