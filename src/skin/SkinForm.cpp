@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 
 #include "SkinPictures.h"
@@ -20,8 +21,6 @@ TSkinForm::TSkinForm(QWidget* owner) : QWidget(owner) {
     hintTimer_.setSingleShot(false);
     connect(&hintTimer_, &QTimer::timeout, this, &TSkinForm::OnTimer);
     hintWindow_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
-    hintWindow_->setWordWrap(true);
-    hintWindow_->setMaximumWidth(400);
     hintWindow_->setMargin(3);
     hintWindow_->setStyleSheet(QStringLiteral("QLabel { background: #FFFFE1; color: black; border: 1px solid black; }"));
     if (owner) {
@@ -281,8 +280,14 @@ void TSkinForm::UpdateHint(const HotAreaInfoRec& a) {
         HideHint();
         return;
     }
+    // One line when it fits in 400 pixels, otherwise wrapped at that width.
     hintWindow_->setText(hintText_);
-    hintWindow_->adjustSize();
+    const int frame = 2 * hintWindow_->margin() + 2;
+    const int natural = hintWindow_->fontMetrics().horizontalAdvance(hintText_) + frame;
+    const int width = std::min(natural, 400);
+    hintWindow_->setWordWrap(natural > 400);
+    const int height = hintWindow_->heightForWidth(width);
+    hintWindow_->setFixedSize(width, height > 0 ? height : hintWindow_->sizeHint().height());
     hintWindow_->move(mapToGlobal(anchor));
     HideHint();
     hintTimer_.start(300);
