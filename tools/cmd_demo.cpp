@@ -1,7 +1,9 @@
 // make-demo: builds a complete demo installation (program folder) from the
 // sources in demo/: the skins and pictures of the exam screen, painted here,
 // and the installation's data files.
-#include <QGuiApplication>
+#include "cmd_demo.h"
+
+#include <QApplication>
 #include <filesystem>
 #include <iostream>
 
@@ -18,7 +20,7 @@ GuiSession::GuiSession() {
     static int argc = 1;
     static char name[] = "tesvar-tool";
     static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
+    app_ = new QApplication(argc, argv);
 }
 
 GuiSession::~GuiSession() { delete app_; }
@@ -49,6 +51,7 @@ int RunMakeDemo(std::vector<std::string> args) {
     demo::WriteScreenPictures(skins);
     demo::WriteGuideSlides(skins);
     demo::WriteFormulaSheets(skins);
+    demo::WriteDataFiles(sourceDir, target);
     std::cout << "demo installation in " << target.string() << ": " << skinFiles.size() << " skins\n";
     return 0;
 }

@@ -16,7 +16,7 @@
 #include <vector>
 
 class QPainter;
-class QGuiApplication;
+class QApplication;
 
 namespace demo {
 
@@ -44,8 +44,8 @@ inline const QColor kPaper{248, 250, 252};
 
 enum class Look { Up, Down, Hover };
 
-// Painting text needs a GUI application (fonts) but never a screen; a command
-// that paints keeps one of these for as long as it runs.
+// Painting text and widgets needs an application (fonts, styles) but never a
+// screen; a command that paints keeps one of these for as long as it runs.
 class GuiSession {
 public:
     GuiSession();
@@ -54,7 +54,7 @@ public:
     GuiSession& operator=(const GuiSession&) = delete;
 
 private:
-    QGuiApplication* app_ = nullptr;
+    QApplication* app_ = nullptr;
 };
 // demo/ of the repository the tool was built from.
 std::filesystem::path DefaultSourceDir();

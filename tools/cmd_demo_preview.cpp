@@ -1,15 +1,15 @@
-// preview-skins: draws the 800 x 600 exam screen of an installation from its
-// SKINS folder alone (background, grid pictures, every panel cut by its mask
-// at its place, hot-area texts), so skin authors can judge their art without
-// running an exam.
-#include <QPainter>
-#include <fstream>
-#include <iostream>
-#include <set>
-#include <sstream>
+// preview-skins: shows the 800 x 600 exam screen of an installation as the
+// exam window builds it (background, item grid, skinned panels at their
+// places, with their texts, valid areas and looks), drawn by the real skinned
+// surface and grid into a picture, so skin authors can judge their art
+// without running an exam.
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 
+#include "Nmalla2.h"
+#include "SkinForm.h"
 #include "ToolCommand.h"
-#include "Win1252.h"
 #include "cmd_demo_art.h"
 
 namespace fs = std::filesystem;
@@ -21,235 +21,162 @@ using namespace demo;
 QImage Load(const fs::path& file) {
     QImage img(QString::fromStdString(file.string()));
     if (img.isNull()) throw tool::ToolError("cannot read picture " + file.string());
-    return img.convertToFormat(QImage::Format_RGB32);
+    return img;
 }
 
-QColor SkinColour(const std::string& value, QColor fallback) {
-    if (value.empty()) return fallback;
-    std::string digits = value;
-    int base = 10;
-    if (digits[0] == '$')
-        digits = digits.substr(1), base = 16;
-    else if (digits.rfind("0x", 0) == 0)
-        digits = digits.substr(2), base = 16;
-    const unsigned long v = std::stoul(digits, nullptr, base);
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
+class Screen {
+public:
+    explicit Screen(const fs::path& skins) : skins_(skins) {
+        panel_.setFixedSize(800, 600);
+        auto* background = new QLabel(&panel_);
+        background->setPixmap(QPixmap::fromImage(Load(skins / "fondo_examen.png")));
+        background->setGeometry(0, 0, 800, 600);
+    }
 
-struct Panel {
-    std::string file;
-    QPoint at;
-    std::set<std::string> valid;
-    std::set<std::string> down;
-    std::map<std::string, std::string> texts;  // overrides of first texts
-    std::string hover;                         // area drawn in the hover look
+    TSkinForm& Panel(const std::string& file, QPoint at, const std::vector<std::string>& valid) {
+        auto* host = new QWidget(&panel_);
+        host->move(at);
+        auto* surface = new TSkinForm(host);
+        try {
+            surface->LoadSkin(QString::fromStdString((skins_ / file).string()));
+        } catch (const std::exception& e) {
+            throw tool::ToolError(file + ": " + e.what());
+        }
+        surface->SetBotonesValidos(valid.empty() ? Names(*surface) : valid);
+        return *surface;
+    }
+
+    void Picture(const fs::path& file, QRect at) {
+        auto* label = new QLabel(&panel_);
+        label->setPixmap(QPixmap::fromImage(Load(file)));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setGeometry(at);
+    }
+
+    void Grid(int items) {
+        auto* grid = new TNMalla2(&panel_);
+        grid->move(21, 78);
+        grid->SetBotones(Load(skins_ / "malla_botones.bmp"));
+        grid->SetFondo(Load(skins_ / "malla_fondo.bmp"));
+        grid->SetNoBotones(180);
+        grid->SetColumnas(5);
+        grid->SetHabilitados(items);
+        // A grid in use: some items opened, two marked, the fifth on screen.
+        for (int n = 1; n <= 9; ++n) grid->StoreCellStatus(n, n == 3 || n == 8 ? 2 : 1);
+        grid->RedrawAll();
+        grid->MoveByKey(39), grid->MoveByKey(39), grid->MoveByKey(39), grid->MoveByKey(39);
+    }
+
+    static void Hover(TSkinForm& surface, const std::string& area) {
+        for (const auto& a : surface.HotAreas())
+            if (a.name == area) {
+                const QPointF at(a.x + a.width / 2, a.y + a.height / 2);
+                QMouseEvent move(QEvent::MouseMove, at, surface.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(&surface, &move);
+            }
+    }
+
+    void Save(const fs::path& file) {
+        panel_.show();
+        QCoreApplication::processEvents();
+        SaveImage(panel_.grab().toImage(), file);
+    }
+
+private:
+    static std::vector<std::string> Names(const TSkinForm& surface) {
+        std::vector<std::string> names;
+        for (const auto& a : surface.HotAreas()) names.push_back(a.name);
+        return names;
+    }
+
+    fs::path skins_;
+    QWidget panel_;
 };
 
-void DrawPanel(QPainter& screen, const fs::path& skins, const Panel& panel) {
-    std::ifstream in(skins / panel.file, std::ios::binary);
-    if (!in) throw tool::ToolError("missing skin file " + panel.file);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const SkinTemplate t = ParseSkinTemplate(win1252::ToUtf8(bytes.str()));
-    const QImage mask = Load(skins / t.Value("BITMAPINFO", "MaskBitmap"));
-    QImage look = Load(skins / t.Value("BITMAPINFO", "MouseUpBitmap"));
-    const QImage downPic = Load(skins / t.Value("BITMAPINFO", "MouseDownBitmap"));
-    const QImage hoverPic = Load(skins / t.Value("BITMAPINFO", "MouseOnBitmap"));
-    QPainter p(&look);
-    PrepareArt(p);
-    for (const auto& a : t.areas) {
-        const bool isDown = panel.down.count(a.name) > 0;
-        const bool isHover = panel.hover == a.name;
-        if (isDown) p.drawImage(a.rect, downPic, a.rect);
-        if (isHover) p.drawImage(a.rect, hoverPic, a.rect);
-        auto textIt = panel.texts.find(a.name);
-        const std::string text1 = textIt != panel.texts.end() ? textIt->second : t.Value(a.name, "TEXTO");
-        if (text1.empty()) continue;
-        const std::string size = t.Value(a.name, "SIZE");
-        QFont f(QString::fromStdString(t.Value(a.name, "FONT").empty() ? "Arial" : t.Value(a.name, "FONT")));
-        f.setPixelSize((size.empty() ? 10 : std::stoi(size)) * 96 / 72);
-        f.setBold(t.Value(a.name, "ESTILO").find('B') != std::string::npos);
-        p.setFont(f);
-        const QString q = QString::fromStdString(text1);
-        const QString shown = p.fontMetrics().elidedText(q, Qt::ElideRight, a.rect.width());
-        if (!panel.valid.count(a.name)) {  // disabled: white with a dark shadow up-left
-            p.setPen(Qt::white);
-            p.drawText(a.rect, Qt::AlignCenter, shown);
-            p.setPen(Qt::black);
-            p.drawText(a.rect.translated(-1, -1), Qt::AlignCenter, shown);
-            continue;
-        }
-        const char* key = isDown ? "COLOR_ABJ" : isHover ? "COLOR_ON" : "COLOR_ARR";
-        p.setPen(SkinColour(t.Value(a.name, key), QColor(255, 255, 0)));
-        p.drawText(a.rect, Qt::AlignCenter, shown);
-    }
-    const std::string title = t.Value("TITLEINFO", "TITULO");
-    if (!title.empty()) {
-        const std::string size = t.Value("TITLEINFO", "SIZE");
-        QFont f("Arial");
-        f.setPixelSize((size.empty() ? 10 : std::stoi(size)) * 96 / 72);
-        f.setBold(t.Value("TITLEINFO", "ESTILO").find('B') != std::string::npos);
-        p.setFont(f);
-        p.setPen(SkinColour(t.Value("TITLEINFO", "COLOR"), Qt::white));
-        p.drawText(QPoint(std::stoi(t.Value("TITLEINFO", "X")),
-                          std::stoi(t.Value("TITLEINFO", "Y")) + p.fontMetrics().ascent()),
-                   QString::fromStdString(title));
-    }
-    p.end();
-    for (int y = 0; y < mask.height(); ++y)
-        for (int x = 0; x < mask.width(); ++x)
-            if ((mask.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
-                screen.fillRect(QRect(panel.at + QPoint(x, y), QSize(1, 1)), QColor(look.pixel(x, y)));
+const std::vector<std::string> kMenuAll = {"MENU_HORIZONTAL_GUIA",       "MENU_HORIZONTAL_RESPONDER",
+                                           "MENU_HORIZONTAL_FORMULARIO", "MENU_HORIZONTAL_CALCULADORA",
+                                           "MENU_HORIZONTAL_NOMBRE",     "MENU_HORIZONTAL_FINALIZAR"};
+
+void Clock(Screen& screen) {
+    screen.Panel("skin_reloj.ini", {21, 45}, {}).SetAreaText("RELOJ_TIEMPO", 1, "00:12:37");
 }
 
-void DrawGrid(QPainter& screen, const fs::path& skins, int items) {
-    const QImage strip = Load(skins / "malla_botones.bmp");
-    screen.drawImage(QPoint(21, 78), Load(skins / "malla_fondo.bmp"));
-    QFont f("Arial");
-    f.setPixelSize(11);
-    f.setBold(true);
-    screen.setFont(f);
-    for (int n = 1; n <= 180; ++n) {
-        const QPoint at(21 + ((n - 1) % 5) * 21, 78 + ((n - 1) / 5) * 13);
-        // A grid in use: a few opened, two marked, the fifth on screen.
-        const int status = n > items ? -1 : (n == 3 || n == 8) ? 2 : n <= 9 ? 1 : 0;
-        const bool selected = n == 5;
-        int cell = status < 0 ? 1 : status == 0 ? 0 : selected ? 4 : 3;
-        QColor ink = status == 0 ? Qt::white : selected ? QColor(230, 0, 0) : Qt::black;
-        screen.drawImage(at, strip, QRect(cell * kCellWidth, 0, kCellWidth, kCellHeight));
-        if (status == 2) {
-            screen.drawImage(at, strip, QRect(5 * kCellWidth, 0, kCellWidth, kCellHeight));
-            ink = QColor(230, 0, 0);
-        }
-        if (status < 0) continue;
-        screen.setPen(ink);
-        screen.drawText(QRect(at.x(), at.y() - 1, kCellWidth - 1, kCellHeight + 2),
-                        Qt::AlignRight | Qt::AlignTop, QString::number(n));
-    }
+void GuideScene(Screen& screen, const fs::path& skins) {
+    Clock(screen);
+    auto& menu = screen.Panel("skin_menu_horizontal.ini", {130, 554}, {"MENU_HORIZONTAL_GUIA"});
+    menu.SetAreaDown("MENU_HORIZONTAL_GUIA", true);
+    menu.Redraw();
+    auto& guide =
+        screen.Panel("skin_ayuda.ini", {1, 1}, {"AYUDA_SIGUIENTE", "AYUDA_NUM_DIAPOSITIVA", "AYUDA_CERRAR"});
+    guide.SetAreaText("AYUDA_NUM_DIAPOSITIVA", 1, "1 de 4");
+    screen.Picture(skins / "Guia" / "Diapositiva1.jpg", QRect(21, 61, 758, 440));
+    Screen::Hover(guide, "AYUDA_SIGUIENTE");
 }
 
-const std::set<std::string> kMenuAll = {"MENU_HORIZONTAL_GUIA",       "MENU_HORIZONTAL_RESPONDER",
-                                        "MENU_HORIZONTAL_FORMULARIO", "MENU_HORIZONTAL_CALCULADORA",
-                                        "MENU_HORIZONTAL_NOMBRE",     "MENU_HORIZONTAL_FINALIZAR"};
-
-std::set<std::string> AreaNames(const fs::path& skins, const std::string& file) {
-    std::ifstream in(skins / file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::set<std::string> names;
-    for (const auto& a : ParseSkinTemplate(win1252::ToUtf8(bytes.str())).areas) names.insert(a.name);
-    return names;
+void ExamScene(Screen& screen, const fs::path& skins) {
+    screen.Grid(24);
+    Clock(screen);
+    auto& number = screen.Panel("skin_num_reac.ini", {16, 547}, {});
+    number.SetAreaText("NUM_REAC", 1, "5");
+    Screen::Hover(number, "NUM_REAC_DER");
+    auto& menu = screen.Panel("skin_menu_horizontal.ini", {130, 554}, kMenuAll);
+    menu.SetAreaText("MENU_HORIZONTAL_NOMBRE", 1, "A0012");
+    menu.SetAreaDown("MENU_HORIZONTAL_CALCULADORA", true);
+    menu.SetAreaDown("MENU_HORIZONTAL_FORMULARIO", true);
+    menu.Redraw();
+    Screen::Hover(menu, "MENU_HORIZONTAL_RESPONDER");
+    screen.Panel("skin_formulario.ini", {170, 40}, {});
+    auto& sheets = screen.Panel("skin_formulario_nivel1.ini", {181, 102}, {});
+    Screen::Hover(sheets, "FORMULARIO_NIVEL1_FISICA");
+    screen.Picture(skins / "FormularioMatematicas.png", QRect(377, 100, 290, 271));
+    auto& calculator = screen.Panel("skin_calculadora.ini", {540, 250}, {});
+    Screen::Hover(calculator, "CALCULADORA_SUMA");
 }
+
+void PanelsScene(Screen& screen, const fs::path& skins) {
+    screen.Grid(24);
+    Clock(screen);
+    auto& menu = screen.Panel("skin_menu_horizontal.ini", {130, 554},
+                              {"MENU_HORIZONTAL_FINALIZAR", "MENU_HORIZONTAL_NOMBRE"});
+    menu.SetAreaText("MENU_HORIZONTAL_NOMBRE", 1, "A0012");
+    menu.SetAreaDown("MENU_HORIZONTAL_FINALIZAR", true);
+    menu.SetAreaDown("MENU_HORIZONTAL_NOMBRE", true);
+    menu.Redraw();
+    screen.Panel("skin_ayuda_forma_responder.ini", {138, 10}, {});
+    screen.Picture(skins / "Instruccion1.png", QRect(178, 80, 440, 270));
+    auto& info = screen.Panel("skin_info_personal.ini", {170, 255}, {});
+    Screen::Hover(info, "INFO_PERSONAL_CERRAR");
+    screen.Picture(skins / "Foto.png", QRect(210, 327, 125, 150));
+    auto& finish = screen.Panel("skin_finalizar_ventana.ini", {465, 400}, {});
+    Screen::Hover(finish, "FINALIZAR_ACEPTAR");
+}
+
+const char* const kPreviewUsage = "preview-skins [--scene guide|exam|panels] PROGRAM_FOLDER OUT.png";
 
 int RunPreview(std::vector<std::string> args) {
     std::string scene = "exam";
     tool::TakeOption(args, "--scene", scene);
-    tool::ExpectPositional(args, 2, 2, "preview-skins [--scene guide|exam|panels] PROGRAM_FOLDER OUT.png");
+    tool::ExpectPositional(args, 2, 2, kPreviewUsage);
+    if (scene != "guide" && scene != "exam" && scene != "panels")
+        throw tool::UsageError("unknown scene " + scene);
     GuiSession gui;
     const fs::path skins = fs::path(args[0]) / "SKINS";
-    QImage screen = Load(skins / "fondo_examen.png");
-    QPainter p(&screen);
-    const Panel clock{"skin_reloj.ini",
-                      {21, 45},
-                      {"RELOJ_TIEMPO", "RELOJ_PAQUETES"},
-                      {},
-                      {{"RELOJ_TIEMPO", "00:12:37"}},
-                      {}};
-    if (scene == "guide") {
-        DrawPanel(p, skins, clock);
-        DrawPanel(p, skins,
-                  {"skin_menu_horizontal.ini",
-                   {130, 554},
-                   {"MENU_HORIZONTAL_GUIA"},
-                   {"MENU_HORIZONTAL_GUIA"},
-                   {},
-                   {}});
-        DrawPanel(p, skins,
-                  {"skin_ayuda.ini",
-                   {1, 1},
-                   {"AYUDA_SIGUIENTE", "AYUDA_NUM_DIAPOSITIVA", "AYUDA_CERRAR"},
-                   {},
-                   {{"AYUDA_NUM_DIAPOSITIVA", "1 de 4"}},
-                   "AYUDA_SIGUIENTE"});
-        p.drawImage(QPoint(21, 61), Load(skins / "Guia" / "Diapositiva1.jpg"));
-    } else if (scene == "exam") {
-        DrawGrid(p, skins, 24);
-        DrawPanel(p, skins, clock);
-        DrawPanel(p, skins,
-                  {"skin_num_reac.ini",
-                   {16, 547},
-                   {"NUM_REAC_IZQ", "NUM_REAC", "NUM_REAC_DER"},
-                   {},
-                   {{"NUM_REAC", "5"}},
-                   "NUM_REAC_DER"});
-        DrawPanel(p, skins,
-                  {"skin_menu_horizontal.ini",
-                   {130, 554},
-                   kMenuAll,
-                   {"MENU_HORIZONTAL_CALCULADORA", "MENU_HORIZONTAL_FORMULARIO"},
-                   {{"MENU_HORIZONTAL_NOMBRE", "A0012"}},
-                   "MENU_HORIZONTAL_RESPONDER"});
-        DrawPanel(p, skins, {"skin_formulario.ini", {170, 40}, {}, {}, {}, {}});
-        DrawPanel(p, skins,
-                  {"skin_formulario_nivel1.ini",
-                   {181, 102},
-                   AreaNames(skins, "skin_formulario_nivel1.ini"),
-                   {},
-                   {},
-                   "FORMULARIO_NIVEL1_FISICA"});
-        p.drawImage(QPoint(377, 100), Load(skins / "FormularioMatematicas.png"), QRect(0, 0, 290, 271));
-        DrawPanel(p, skins,
-                  {"skin_calculadora.ini",
-                   {540, 250},
-                   AreaNames(skins, "skin_calculadora.ini"),
-                   {"CALCULADORA_7"},
-                   {},
-                   "CALCULADORA_SUMA"});
-        p.fillRect(QRect(561, 274, 190, 33), QColor(93, 93, 93));
-        QFont f("Arial Narrow");
-        f.setPixelSize(21);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(561, 274, 186, 33), Qt::AlignRight | Qt::AlignVCenter, "1024");
-    } else {
-        DrawGrid(p, skins, 24);
-        DrawPanel(p, skins, clock);
-        DrawPanel(p, skins,
-                  {"skin_menu_horizontal.ini",
-                   {130, 554},
-                   {"MENU_HORIZONTAL_FINALIZAR", "MENU_HORIZONTAL_NOMBRE"},
-                   {"MENU_HORIZONTAL_FINALIZAR", "MENU_HORIZONTAL_NOMBRE"},
-                   {{"MENU_HORIZONTAL_NOMBRE", "A0012"}},
-                   {}});
-        DrawPanel(p, skins, {"skin_ayuda_forma_responder.ini", {138, 10}, {}, {}, {}, {}});
-        p.drawImage(QPoint(178, 80), Load(skins / "Instruccion1.png"));
-        DrawPanel(
-            p, skins,
-            {"skin_info_personal.ini", {170, 255}, {"INFO_PERSONAL_CERRAR"}, {}, {}, "INFO_PERSONAL_CERRAR"});
-        p.drawImage(QRect(210, 327, 125, 150), Load(skins / "Foto.png"));
-        QFont f("Arial");
-        f.setPixelSize(20);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(378, 319, 120, 24), Qt::AlignLeft | Qt::AlignVCenter, "A0012");
-        DrawPanel(p, skins,
-                  {"skin_finalizar_ventana.ini",
-                   {465, 400},
-                   {"FINALIZAR_ACEPTAR", "FINALIZAR_CANCELAR"},
-                   {},
-                   {},
-                   "FINALIZAR_ACEPTAR"});
-    }
-    p.end();
-    SaveImage(screen, args[1]);
+    Screen screen(skins);
+    if (scene == "guide")
+        GuideScene(screen, skins);
+    else if (scene == "exam")
+        ExamScene(screen, skins);
+    else
+        PanelsScene(screen, skins);
+    screen.Save(args[1]);
     return 0;
 }
 
 const tool::ToolCommandRegistration kPreview{{
     "preview-skins",
-    "preview-skins [--scene guide|exam|panels] PROGRAM_FOLDER OUT.png",
-    "draw the exam screen of an installation's SKINS folder into a picture, without the exam window",
+    kPreviewUsage,
+    "draw the exam screen of an installation's SKINS folder into a picture, without running an exam",
     RunPreview,
 }};
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "ToolCommand.h"
-#include "Win1252.h"
+#include "cmd_demo.h"
 #include "cmd_demo_art.h"
 
 namespace demo {
@@ -293,7 +293,7 @@ std::vector<std::string> WriteSkins(const fs::path& sourceDir, const fs::path& s
                 throw tool::ToolError(std::string(art.file) + ": hot area " + a.name +
                                       " lies outside the panel");
         // The program reads skin files as 8-bit text of the system code page.
-        std::string bytes = win1252::FromUtf8(utf8);
+        const std::string bytes = ToCodePage(utf8, art.file);
         std::string crlf;
         for (char c : bytes) {
             if (c == '\n') crlf += '\r';

@@ -1,0 +1,73 @@
+// The demo installation's list cipher files read back the way the exam
+// window reads them: the stamped settings, the roster, the programme list and
+// the score areas, with their accented texts in Windows-1252.
+#include <gtest/gtest.h>
+
+#include "Claves.h"
+#include "MyIniFile.h"
+#include "TestPaths.h"
+#include "uSimpleCrypt.h"
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+namespace {
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> f;
+    size_t start = 0;
+    for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        f.push_back(line.substr(start, comma - start));
+    f.push_back(line.substr(start));
+    return f;
+}
+
+class DemoData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        result_ = RunTool("make-demo " + Quote(Folder()));
+        claves::UsaClaves(claves::ClavesCompiladas());
+    }
+    static void TearDownTestSuite() { delete dir_; }
+    static fs::path Folder() { return dir_->path() / "demo"; }
+    static std::vector<std::string> List(const char* file) {
+        std::vector<std::string> lines;
+        LoadListCrypt(Folder() / file, claves::ClaveFichas(), lines);
+        return lines;
+    }
+    static inline TempDir* dir_ = nullptr;
+    static inline ProcessResult result_;
+};
+
+TEST_F(DemoData, SettingsCarryTheInstallationStampAndDialogTexts) {
+    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    const TMyIniFile ini(Folder() / "Tesvar0.dat", claves::Claves().ClaveInicio);
+    EXPECT_EQ(ini.ReadString(claves::SeccionSello(), "SELLO", ""), claves::ValorSello());
+    EXPECT_FALSE(ini.ReadString("CONFIGURACION", "INSTITUCION", "").empty());
+    for (const char* key : {"TITULO", "FICHA", "NOMBRE", "CARRERA", "INSTRUCCIONES"})
+        EXPECT_FALSE(ini.ReadString("INTERFACE", key, "").empty()) << key;
+}
+
+TEST_F(DemoData, EveryExamineeBelongsToAListedProgrammeWithScoreAreas) {
+    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    const auto roster = List("Tesvar1.dat");
+    const auto programmes = List("Tesvar2.dat");
+    ASSERT_EQ(roster.size(), 3u);
+    ASSERT_EQ(programmes.size(), 2u);
+    EXPECT_NE(roster[0].find("MAR\xCD"
+                             "A"),
+              std::string::npos)
+        << "names keep their accents in Windows-1252";
+    const TMyIniFile areas(Folder() / "Tesvar_e.dat", claves::ClaveFichas());
+    for (const auto& line : roster) {
+        const auto f = Fields(line);
+        ASSERT_EQ(f.size(), 6u) << line;
+        bool listed = false;
+        for (const auto& p : programmes) listed |= Fields(p)[0] == f[2] && Fields(p)[2] == f[3];
+        EXPECT_TRUE(listed) << line;
+        EXPECT_EQ(Fields(areas.ReadString(f[3], "L1", "")).size(), 4u) << "package " << f[3];
+    }
+}
+
+}  // namespace
