@@ -69,4 +69,88 @@ INSTANTIATE_TEST_SUITE_P(AllVectors, ReferenceBlock,
                                     std::get<1>(info.param).name;
                          });
 
+// Damaged blocks: each must be refused with the status the container turns
+// into its decompression errors, never crash or produce a wrong result.
+TEST(PpmdBlock, RejectsDamagedBlocks) {
+    const std::vector<uint8_t> input = ReadVector("prose.txt");
+    const std::vector<uint8_t> good = ReadVector("prose.o5m25.ppmdg");
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+        size_t expected;
+        DecodeStatus status;
+    };
+    auto with = [&](auto change) {
+        std::vector<uint8_t> b = good;
+        change(b);
+        return b;
+    };
+    const Case cases[] = {
+        {"variant letter H", with([](auto& b) { b[1] = static_cast<uint8_t>((b[1] & 0x0F) | 0x70); }),
+         input.size(), DecodeStatus::kCorrupt},
+        {"variant letter I", with([](auto& b) { b[1] = static_cast<uint8_t>((b[1] & 0x0F) | 0x80); }),
+         input.size(), DecodeStatus::kCorrupt},
+        {"trailing garbage", with([](auto& b) { b.push_back(0); }), input.size(), DecodeStatus::kCorrupt},
+        {"last coder byte missing", with([](auto& b) { b.pop_back(); }), input.size(), DecodeStatus::kCorrupt},
+        {"only the word", with([](auto& b) { b.resize(4); }), input.size(), DecodeStatus::kCorrupt},
+        {"shorter than the word", with([](auto& b) { b.resize(3); }), input.size(), DecodeStatus::kCorrupt},
+        {"header length one byte short", good, input.size() - 1, DecodeStatus::kWrongLength},
+        {"header length one byte long", good, input.size() + 1, DecodeStatus::kWrongLength},
+        {"more memory than the type allows", with([](auto& b) { b[0] = static_cast<uint8_t>(b[0] + 0x10); }),
+         input.size(), DecodeStatus::kCorrupt},
+        {"order 1", with([](auto& b) { b[0] = static_cast<uint8_t>(b[0] & 0xF0); }), input.size(),
+         DecodeStatus::kCorrupt},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out;
+        EXPECT_EQ(ppmdg::DecodeBlock(c.block.data(), c.block.size(), c.expected, 25, out), c.status) << c.what;
+        EXPECT_LE(out.size(), c.expected + 1) << c.what;
+    }
+}
+
+// The order-3 / 10 MB vector only decodes if the model runs out of memory
+// and restarts after exactly the same byte as the encoder did: with one
+// megabyte more the model never restarts and goes wrong right after it.
+TEST(PpmdBlock, ModelRestartsWhereTheArenaRunsOut) {
+    const std::vector<uint8_t> input = ReadVector("large.bin");
+    std::vector<uint8_t> block = ReadVector("large.o3m10.ppmdg");
+    ASSERT_EQ(block[0], 0x92);
+    block[0] = 0xA2;  // 11 MB
+    std::vector<uint8_t> out;
+    EXPECT_NE(ppmdg::DecodeBlock(block.data(), block.size(), input.size(), 11, out), DecodeStatus::kOk);
+    size_t firstWrong = 0;
+    while (firstWrong < out.size() && firstWrong < input.size() && out[firstWrong] == input[firstWrong])
+        ++firstWrong;
+    EXPECT_EQ(firstWrong, 456233u);
+}
+
+TEST(PpmdBlock, RoundTripsEveryByteValueAndLongRuns) {
+    std::vector<uint8_t> data;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 256; ++i) data.push_back(static_cast<uint8_t>(i * 37 + round));
+    data.insert(data.end(), 100000, 'x');  // rescaling of one dominant symbol
+    for (const auto& [name, type, params] : kSets) {
+        std::vector<uint8_t> block = ppmdg::EncodeBlock(data.data(), data.size(), params);
+        std::vector<uint8_t> out;
+        ASSERT_EQ(ppmdg::DecodeBlock(block.data(), block.size(), data.size(), params.memoryMb, out),
+                  DecodeStatus::kOk)
+            << name;
+        EXPECT_EQ(out, data) << name;
+        EXPECT_LT(block.size(), 2000u) << name;
+    }
+}
+
+TEST(PpmdBlock, ParametersOfTheCompressionTypes) {
+    for (const auto& [name, type, params] : kSets) {
+        auto p = ppmdg::ParametersForType(type);
+        ASSERT_TRUE(p.has_value()) << name;
+        EXPECT_EQ(p->order, params.order);
+        EXPECT_EQ(p->memoryMb, params.memoryMb);
+        const std::vector<uint8_t> block = ReadVector(std::string("empty.") + name + ".ppmdg");
+        const uint32_t word = block[0] | block[1] << 8 | block[2] << 16 | static_cast<uint32_t>(block[3]) << 24;
+        EXPECT_EQ(ppmdg::ParameterWord(*p), word) << name;
+    }
+    for (int type : {0, 1, 2, 5, 7, 8, 9, 10, 255}) EXPECT_FALSE(ppmdg::ParametersForType(type)) << type;
+}
+
 }  // namespace

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__unix__)
+#include <sys/mman.h>
+#endif
+
 namespace ppmdg {
 
 namespace {
@@ -21,13 +25,27 @@ uint32_t Read32(const uint8_t* p) {
 void Write32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 }  // namespace
 
-void SubAllocator::FreeDeleter::operator()(uint8_t* p) const { std::free(p); }
+// The arena comes straight from the system as zero pages that are only
+// mapped when touched, so a 50 MB model costs what the data really uses;
+// a heap allocation of that size may be cleared byte by byte instead.
+void SubAllocator::FreeDeleter::operator()(uint8_t* p) const {
+#if defined(__unix__)
+    munmap(p, size);
+#else
+    std::free(p);
+#endif
+}
 
-SubAllocator::SubAllocator(uint32_t bytes) : bytes_(bytes) {
-    // calloc leaves untouched pages unmapped, so a large arena costs only
-    // what the model really uses.
-    mem_.reset(static_cast<uint8_t*>(std::calloc(kHeapStart + bytes + kTailSlack, 1)));
+SubAllocator::SubAllocator(uint32_t bytes) : mem_(nullptr, FreeDeleter{kHeapStart + bytes + kTailSlack}), bytes_(bytes) {
+    const size_t total = mem_.get_deleter().size;
+#if defined(__unix__)
+    void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    mem_.reset(static_cast<uint8_t*>(p));
+#else
+    mem_.reset(static_cast<uint8_t*>(std::calloc(total, 1)));
     if (!mem_) throw std::bad_alloc();
+#endif
     limit_ = kHeapStart + bytes;
 
     // Size classes: 1-4 units in steps of 1, then steps of 2, 3 and 4 up to

@@ -5,6 +5,7 @@
 // kept unit for unit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -44,6 +45,7 @@ private:
     void SplitBlock(uint32_t block, int oldIndex, int newIndex);
 
     struct FreeDeleter {
+        size_t size;
         void operator()(uint8_t* p) const;
     };
     std::unique_ptr<uint8_t[], FreeDeleter> mem_;
