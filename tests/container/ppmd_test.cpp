@@ -33,6 +33,9 @@ struct Input {
 constexpr Input kInputs[] = {{"empty", "empty.bin"},     {"one", "one.bin"},       {"prose", "prose.txt"},
                              {"catalog", "catalog.xml"}, {"binary", "binary.bin"}, {"large", "large.bin"}};
 
+void PrintTo(const Input& input, std::ostream* os) { *os << input.file; }
+void PrintTo(const ParameterSet& set, std::ostream* os) { *os << set.name; }
+
 class ReferenceBlock : public ::testing::TestWithParam<std::tuple<Input, ParameterSet>> {
 protected:
     void SetUp() override {
