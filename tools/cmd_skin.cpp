@@ -66,8 +66,8 @@ void Click(TSkinForm* form, const std::string& name) {
 
 std::string CalculatorKey(const std::string& k) {
     static const std::pair<const char*, const char*> names[] = {
-        {".", "PUNTO"}, {"+", "SUMA"}, {"-", "RESTA"}, {"*", "MULTIPLICACION"}, {"/", "DIVISION"},
-        {"^", "POTENCIA"}, {"=", "IGUAL"}, {"+-", "MASMENOS"},
+        {".", "PUNTO"},    {"+", "SUMA"},     {"-", "RESTA"}, {"*", "MULTIPLICACION"},
+        {"/", "DIVISION"}, {"^", "POTENCIA"}, {"=", "IGUAL"}, {"+-", "MASMENOS"},
     };
     for (const auto& [key, name] : names)
         if (k == key) return std::string("CALCULADORA_") + name;
@@ -103,9 +103,8 @@ int Run(const std::vector<std::string>& argsIn) {
     frame->move(170, 60);
     frame->LoadSkin(QString::fromStdString(args[0]));
     frame->SetBotonesValidos(enable == "all" ? AllNames(*frame->SkinForm1) : SplitList(enable));
-    frame->SkinForm1->OnMouseUpNotify = [](const std::string& id, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        std::cout << "up " << win1252::ToUtf8(id) << std::endl;
-    };
+    frame->SkinForm1->OnMouseUpNotify = [](const std::string& id, Qt::MouseButton, Qt::KeyboardModifiers, int,
+                                           int) { std::cout << "up " << win1252::ToUtf8(id) << std::endl; };
 
     if (!gridDir.empty()) {
         auto* grid = new TNMalla2(&screen);
@@ -114,11 +113,14 @@ int Run(const std::vector<std::string>& argsIn) {
         grid->SetColumnas(5);
         grid->SetBotones(QImage(QString::fromStdString(gridDir + "/malla_botones.png")));
         grid->SetFondo(QImage(QString::fromStdString(gridDir + "/malla_fondo.png")));
+        if (!grid->Botones().isNull()) grid->SetFont({grid->FontContestadoArriba.font, Qt::white});
         grid->SetHabilitados(37);
         for (int n : {1, 2, 3, 5, 8, 9}) grid->StoreCellStatus(n, 1);
         for (int n : {4, 12}) grid->StoreCellStatus(n, 2);
         grid->RedrawAll();
-        grid->OnSelCelda = [](TNMalla2*, int n, int v) { std::cout << "cell " << n << " " << v << std::endl; };
+        grid->OnSelCelda = [](TNMalla2*, int n, int v) {
+            std::cout << "cell " << n << " " << v << std::endl;
+        };
         QTimer::singleShot(0, grid, [grid] {
             grid->MoveByKey(39);
             grid->MoveByKey(39);
@@ -141,6 +143,7 @@ int Run(const std::vector<std::string>& argsIn) {
     return app.exec();
 }
 
-const tool::ToolCommandRegistration kView({"skin-view", kUsage, "show a skin, the item grid and the calculator in a window", Run});
+const tool::ToolCommandRegistration kView({"skin-view", kUsage,
+                                           "show a skin, the item grid and the calculator in a window", Run});
 
 }  // namespace

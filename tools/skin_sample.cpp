@@ -56,7 +56,9 @@ QImage DrawPanel(QSize size, const std::vector<Button>& buttons, Look look, cons
     p.setPen(QPen(QColor(90, 100, 118), 1));
     p.drawPath(card);
     for (const auto& b : buttons) {
-        QColor face = look == Look::Up ? QColor(70, 82, 102) : look == Look::Down ? QColor(24, 28, 36) : accent.lighter(125);
+        QColor face = look == Look::Up     ? QColor(70, 82, 102)
+                      : look == Look::Down ? QColor(24, 28, 36)
+                                           : accent.lighter(125);
         QRectF r = QRectF(b.r).adjusted(1, 1, -1, -1);
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, look == Look::Down ? face : face.lighter(118));
@@ -82,8 +84,8 @@ void WritePictures(const QString& dir, const QString& stem, QSize size, const st
 }
 
 std::string BitmapInfo(const std::string& stem) {
-    return "[BITMAPINFO]\nMaskBitmap=" + stem + "_mask.png\nMouseUpBitmap=" + stem + "_arriba.png\nMouseDownBitmap=" +
-           stem + "_abajo.png\nMouseOnBitmap=" + stem + "_encima.png\n";
+    return "[BITMAPINFO]\nMaskBitmap=" + stem + "_mask.png\nMouseUpBitmap=" + stem +
+           "_arriba.png\nMouseDownBitmap=" + stem + "_abajo.png\nMouseOnBitmap=" + stem + "_encima.png\n";
 }
 
 void WriteSamplePanel(const QString& dir) {
@@ -94,23 +96,33 @@ void WriteSamplePanel(const QString& dir) {
         const char* section;
     };
     const Area areas[] = {
-        {"MUESTRA_OPCION, 20, 44, 26, 26, CHECK, 2, FALSE", {20, 44, 26, 26}, true,
+        {"MUESTRA_OPCION, 20, 44, 26, 26, CHECK, 2, FALSE",
+         {20, 44, 26, 26},
+         true,
          "TEXTO=\nHINT=Casilla que se marca y desmarca\n"},
         {"MUESTRA_A,60,44,26,26,RADIO,1,TRUE", {60, 44, 26, 26}, true, "HINT=Primera opción del grupo\n"},
         {"MUESTRA_B,96,44,26,26,RADIO,1,FALSE", {96, 44, 26, 26}, true, "HINT=Segunda opción del grupo\n"},
-        {"MUESTRA_NOMBRE, 136, 42, 150, 30", {136, 42, 150, 30}, false,
+        {"MUESTRA_NOMBRE, 136, 42, 150, 30",
+         {136, 42, 150, 30},
+         false,
          "TEXTO=Ficha:\nTEXTO2=DEMO\nANCHO_MAX=56\nSIZE=10\nESTILO=B\nCOLOR_ARR=$F0E0C0\nCOLOR_ABJ=$FFFFFF\n"
          "COLOR_ON=$40E0FF\n"},
-        {"MUESTRA_ACEPTAR, 20, 96, 126, 34", {20, 96, 126, 34}, false,
+        {"MUESTRA_ACEPTAR, 20, 96, 126, 34",
+         {20, 96, 126, 34},
+         false,
          "TEXTO=Aceptar\nSIZE=11\nESTILO=B\nCOLOR_ARR=$FFFFFF\nCOLOR_ABJ=$00FFFF\nCOLOR_ON=$FFFFFF\n"
          "HINT=Confirma y cierra el panel\n"},
-        {"MUESTRA_CANCELAR, 160, 96, 126, 34", {160, 96, 126, 34}, false,
+        {"MUESTRA_CANCELAR, 160, 96, 126, 34",
+         {160, 96, 126, 34},
+         false,
          "TEXTO=Cancelar\nSIZE=11\nESTILO=B\nHINT=No está disponible\n"},
     };
     std::vector<Button> buttons;
     std::string ini = BitmapInfo("muestra");
-    ini += "[TITLEINFO]\nMoveWithRegion=1\nMoveRegion=0,0,305,29\nX=14\nY=6\nSIZE=11\nFONT=Arial\nCOLOR=$FFFFFF\n"
-           "TITULO=Panel de muestra\nESTILO=B\n";
+    ini +=
+        "[TITLEINFO]\nMoveWithRegion=1\nMoveRegion=0,0,305,29\nX=14\nY=6\nSIZE=11\nFONT=Arial\nCOLOR=$"
+        "FFFFFF\n"
+        "TITULO=Panel de muestra\nESTILO=B\n";
     ini += "[HOTAREAINFO]\nCount=" + std::to_string(std::size(areas)) + "\n";
     for (size_t i = 0; i < std::size(areas); ++i) {
         ini += std::to_string(i + 1) + "=" + areas[i].line + "\n";
@@ -127,10 +139,8 @@ void WriteSamplePanel(const QString& dir) {
 
 void WriteCalculator(const QString& dir) {
     const char* rows[5][5] = {
-        {"SEN", "COS", "TAN", "LOG", "C"},
-        {"7", "8", "9", "DIVISION", "BORRA"},
-        {"4", "5", "6", "MULTIPLICACION", "RAIZ"},
-        {"1", "2", "3", "RESTA", "POTENCIA"},
+        {"SEN", "COS", "TAN", "LOG", "C"},         {"7", "8", "9", "DIVISION", "BORRA"},
+        {"4", "5", "6", "MULTIPLICACION", "RAIZ"}, {"1", "2", "3", "RESTA", "POTENCIA"},
         {"0", "PUNTO", "MASMENOS", "SUMA", "EXP"},
     };
     auto label = [](const std::string& k) -> std::string {
@@ -156,18 +166,23 @@ void WriteCalculator(const QString& dir) {
     auto add = [&](const std::string& key, QRect r, const std::string& extra) {
         ++count;
         const std::string name = "CALCULADORA_" + key;
-        keys += std::to_string(count) + "=" + name + "," + std::to_string(r.x()) + "," + std::to_string(r.y()) +
-                "," + std::to_string(r.width()) + "," + std::to_string(r.height()) + "\n";
-        sections += "[" + name + "]\nTEXTO=" + (key == "CERRAR" ? std::string("x") : label(key)) + "\nSIZE=11\nESTILO=B\nCOLOR_ARR=$FFFFFF\n" +
-                    "COLOR_ABJ=$00E0FF\nCOLOR_ON=$FFFFFF\n" + extra;
+        keys += std::to_string(count) + "=" + name + "," + std::to_string(r.x()) + "," +
+                std::to_string(r.y()) + "," + std::to_string(r.width()) + "," + std::to_string(r.height()) +
+                "\n";
+        sections += "[" + name + "]\nTEXTO=" + (key == "CERRAR" ? std::string("x") : label(key)) +
+                    "\nSIZE=11\nESTILO=B\nCOLOR_ARR=$FFFFFF\n" + "COLOR_ABJ=$00E0FF\nCOLOR_ON=$FFFFFF\n" +
+                    extra;
         buttons.push_back({r, false});
     };
     for (int row = 0; row < 5; ++row)
-        for (int col = 0; col < 5; ++col) add(rows[row][col], QRect(16 + col * 42, 70 + row * 36, 40, 32), "");
+        for (int col = 0; col < 5; ++col)
+            add(rows[row][col], QRect(16 + col * 42, 70 + row * 36, 40, 32), "");
     add("IGUAL", QRect(16, 70 + 5 * 36, 208, 32), "HINT=Completa la operación pendiente\n");
     add("CERRAR", QRect(204, 4, 22, 20), "");
     std::string ini = BitmapInfo("calculadora");
-    ini += "[TITLEINFO]\nMoveWithRegion=1\nMoveRegion=0,0,200,29\nX=14\nY=6\nSIZE=11\nTITULO=Calculadora\nESTILO=B\n";
+    ini +=
+        "[TITLEINFO]\nMoveWithRegion=1\nMoveRegion=0,0,200,29\nX=14\nY=6\nSIZE=11\nTITULO="
+        "Calculadora\nESTILO=B\n";
     ini += "[HOTAREAINFO]\nCount=" + std::to_string(count) + "\n" + keys + sections;
     WritePictures(dir, "calculadora", QSize(232, 292), buttons, QColor(60, 130, 90));
     WriteText(dir + "/skin_calculadora.ini", ini);
@@ -176,8 +191,9 @@ void WriteCalculator(const QString& dir) {
 void WriteGridPictures(const QString& dir) {
     // Seven cell pictures of 20 x 12: unanswered, selected, key, answered,
     // answered selected, marked at rest, marked in another look.
-    const QColor faces[7] = {QColor(70, 82, 102), QColor(230, 232, 236), QColor(250, 210, 80), QColor(60, 150, 95),
-                             QColor(200, 235, 210), QColor(0, 0, 0, 0), QColor(0, 0, 0, 0)};
+    const QColor faces[7] = {QColor(70, 82, 102), QColor(230, 232, 236), QColor(250, 210, 80),
+                             QColor(60, 150, 95), QColor(200, 235, 210), QColor(0, 0, 0, 0),
+                             QColor(0, 0, 0, 0)};
     QImage strip(140, 12, QImage::Format_ARGB32);
     strip.fill(Qt::transparent);
     QPainter p(&strip);
@@ -194,7 +210,8 @@ void WriteGridPictures(const QString& dir) {
         p.fillRect(r, i == 5 ? QColor(60, 150, 95) : QColor(200, 235, 210));
         p.setBrush(QColor(235, 90, 60));
         p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygon{QPoint(r.left(), r.top()), QPoint(r.left() + 7, r.top()), QPoint(r.left(), r.top() + 7)});
+        p.drawPolygon(QPolygon{QPoint(r.left(), r.top()), QPoint(r.left() + 7, r.top()),
+                               QPoint(r.left(), r.top() + 7)});
     }
     p.end();
     Save(strip, dir + "/malla_botones.png");
@@ -216,7 +233,8 @@ int Run(const std::vector<std::string>& argsIn) {
     int argc = 1;
     char name[] = "tesvar-tool";
     char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     WriteSamplePanel(dir);
     WriteCalculator(dir);

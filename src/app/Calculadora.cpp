@@ -60,7 +60,8 @@ long double Valor(const std::string& text) {
     const char* b = text.data();
     const char* e = b + text.size();
     auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) throw ErrorCalculadora("'" + text + "' is not a valid floating point value");
+    if (r.ec != std::errc() || r.ptr != e)
+        throw ErrorCalculadora("'" + text + "' is not a valid floating point value");
     return v;
 }
 
@@ -107,9 +108,10 @@ void Calculadora::Pulsa(std::string_view nombreArea) {
         const char* nombre;
         char op;
     };
-    static const Op ops[] = {{"SUMA", '+'},     {"RESTA", '-'},    {"MULTIPLICACION", '*'}, {"DIVISION", '/'},
-                             {"POTENCIA", '^'}, {"EXP", 'e'},      {"IGUAL", '='},          {"RAIZ", 'r'},
-                             {"SEN", 's'},      {"COS", 'c'},      {"TAN", 't'},            {"LOG", 'l'}};
+    static const Op ops[] = {{"SUMA", '+'},     {"RESTA", '-'},    {"MULTIPLICACION", '*'},
+                             {"DIVISION", '/'}, {"POTENCIA", '^'}, {"EXP", 'e'},
+                             {"IGUAL", '='},    {"RAIZ", 'r'},     {"SEN", 's'},
+                             {"COS", 'c'},      {"TAN", 't'},      {"LOG", 'l'}};
     for (const auto& o : ops)
         if (tecla == o.nombre) return Operacion(o.op);
     if (tecla == "PUNTO") return Punto();
@@ -213,7 +215,8 @@ long double Calculadora::Funcion(char f, long double x) {
             if (x == 0) throw ErrorCalculadora(kDivisionCero);
             r = std::log10(x);
             break;
-        default: return x;
+        default:
+            return x;
     }
     r = Comprobado(r);
     if (r == 0) r = 0;  // no "-0" in the display
@@ -227,9 +230,15 @@ void Calculadora::Binaria(char o) {
     long double r = a;
     std::string signo(1, o);
     switch (o) {
-        case '+': r = a + b; break;
-        case '-': r = a - b; break;
-        case '*': r = a * b; break;
+        case '+':
+            r = a + b;
+            break;
+        case '-':
+            r = a - b;
+            break;
+        case '*':
+            r = a * b;
+            break;
         case '/':
             if (b == 0) {
                 if (onAviso) onAviso(kDivisionEntreCero);
@@ -247,8 +256,11 @@ void Calculadora::Binaria(char o) {
             r = a * std::pow(10.0L, b);
             break;
         case '=':
-        case 'r': s_.acumulador = b; return;
-        default: return;  // a function letter or no operation: nothing waits
+        case 'r':
+            s_.acumulador = b;
+            return;
+        default:
+            return;  // a function letter or no operation: nothing waits
     }
     s_.acumulador = Comprobado(r);
     AgregaTraza(Formatea(a) + signo + Formatea(b) + "=" + Formatea(s_.acumulador));

@@ -10,9 +10,8 @@ TSkinFrameCalculator::TSkinFrameCalculator(QWidget* parent)
     SkinForm1 = new TSkinForm(this);
     SkinForm1->setObjectName(QStringLiteral("SkinForm1"));
     SkinForm1->SetEasyMove(true);
-    SkinForm1->OnMouseUpNotify = [this](const std::string& id, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        PulsaTecla(id);
-    };
+    SkinForm1->OnMouseUpNotify = [this](const std::string& id, Qt::MouseButton, Qt::KeyboardModifiers, int,
+                                        int) { PulsaTecla(id); };
 
     QFont font(QStringLiteral("Arial Narrow"));
     font.setPixelSize(21);
@@ -25,7 +24,8 @@ TSkinFrameCalculator::TSkinFrameCalculator(QWidget* parent)
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->setFont(font);
         e->setFocusPolicy(Qt::NoFocus);
-        e->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgb(93, 93, 93); border: none; }"));
+        e->setStyleSheet(
+            QStringLiteral("QLineEdit { color: white; background: rgb(93, 93, 93); border: none; }"));
         return e;
     };
     eDisplay = display("eDisplay");
@@ -33,7 +33,9 @@ TSkinFrameCalculator::TSkinFrameCalculator(QWidget* parent)
     eDisplay2->hide();
     eDisplay->raise();
 
-    calculadora_.onAviso = [this](const std::string& texto) { notificador_->Muestra(TipoAviso::Simple, texto); };
+    calculadora_.onAviso = [this](const std::string& texto) {
+        notificador_->Muestra(TipoAviso::Simple, texto);
+    };
     Reset();
 }
 

@@ -187,7 +187,8 @@ int ModeloMalla::MoveByKey(int key) {
         case 40:
             if (c + columnas_ <= noBotones_ && c + columnas_ <= habilitados_) t = c + columnas_;
             break;
-        default: break;
+        default:
+            break;
     }
     if (t == 0) return seleccionada_;
     Dibuja(c, AspectoCelda::Reposo);

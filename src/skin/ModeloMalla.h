@@ -12,10 +12,10 @@ enum class AspectoCelda { Reposo, Seleccionada, Tecla, Presionada };
 
 // Which font draws a cell's number.
 enum class FuenteCelda {
-    Font,                   // unanswered cell at rest
-    NoContestadoAbajo,      // selected, pressed, key-moved unanswered, and marked cells
-    ContestadoArriba,       // answered cell at rest
-    NegraSinCambio,         // the font last used, in black
+    Font,               // unanswered cell at rest
+    NoContestadoAbajo,  // selected, pressed, key-moved unanswered, and marked cells
+    ContestadoArriba,   // answered cell at rest
+    NegraSinCambio,     // the font last used, in black
 };
 
 // What drawing one cell takes when the grid has its strip of cell pictures.
@@ -23,7 +23,7 @@ struct DibujoCelda {
     int imagen = -1;       // picture of the strip copied to the cell, or -1 for none
     int sobrepuesta = -1;  // picture drawn over it (marked cells), or -1
     FuenteCelda fuente = FuenteCelda::Font;
-    bool numero = true;    // the number is drawn
+    bool numero = true;  // the number is drawn
 };
 
 // Status "0" unanswered, "1" answered, "2" marked (also answered).

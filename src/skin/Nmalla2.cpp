@@ -18,7 +18,9 @@ TNMalla2::Fuente MakeFuente(const char* family, bool bold, const QColor& color) 
 
 TNMalla2::TNMalla2(QWidget* parent) : QWidget(parent), modelo_(*this) {
     color_ = palette().color(QPalette::Button);
-    font_ = MakeFuente("Arial", true, Qt::white);
+    // A new grid writes in black on the button face; the exam grid sets its
+    // own white font for its dark cell pictures.
+    font_ = MakeFuente("Arial", true, Qt::black);
     FontNoContestadoAbajo = MakeFuente("Arial", true, QColor(0xE6, 0, 0));
     FontContestadoArriba = MakeFuente("Arial", true, Qt::black);
     FontContestadoAbajo = MakeFuente("Tahoma", false, Qt::black);
@@ -66,7 +68,8 @@ void TNMalla2::Aviso(const std::string& texto) {
         onAviso(texto);
         return;
     }
-    QMessageBox(QMessageBox::NoIcon, QStringLiteral("TESVAR"), QString::fromStdString(texto), QMessageBox::Ok, this)
+    QMessageBox(QMessageBox::NoIcon, QStringLiteral("TESVAR"), QString::fromStdString(texto), QMessageBox::Ok,
+                this)
         .exec();
 }
 
@@ -118,10 +121,18 @@ void TNMalla2::DibujaCelda(int n, AspectoCelda aspecto, bool habilitada) {
         copia(d.imagen);
         copia(d.sobrepuesta);
         switch (d.fuente) {
-            case FuenteCelda::Font: ultima_ = font_; break;
-            case FuenteCelda::NoContestadoAbajo: ultima_ = FontNoContestadoAbajo; break;
-            case FuenteCelda::ContestadoArriba: ultima_ = FontContestadoArriba; break;
-            case FuenteCelda::NegraSinCambio: ultima_.color = Qt::black; break;
+            case FuenteCelda::Font:
+                ultima_ = font_;
+                break;
+            case FuenteCelda::NoContestadoAbajo:
+                ultima_ = FontNoContestadoAbajo;
+                break;
+            case FuenteCelda::ContestadoArriba:
+                ultima_ = FontContestadoArriba;
+                break;
+            case FuenteCelda::NegraSinCambio:
+                ultima_.color = Qt::black;
+                break;
         }
     } else {
         DibujaSinImagenes(p, celda, status, habilitada ? aspecto : AspectoCelda::Seleccionada);

@@ -137,7 +137,8 @@ IniText::IniText(std::string_view text) {
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
             const size_t close = line.find(']');
-            const std::string name(Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)));
+            const std::string name(
+                Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1)));
             current = nullptr;
             for (auto& s : sections_)
                 if (win1252::EqualsNoCase(s.first, name)) current = &s.second;

@@ -22,7 +22,8 @@ TSkinForm::TSkinForm(QWidget* owner) : QWidget(owner) {
     connect(&hintTimer_, &QTimer::timeout, this, &TSkinForm::OnTimer);
     hintWindow_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
     hintWindow_->setMargin(3);
-    hintWindow_->setStyleSheet(QStringLiteral("QLabel { background: #FFFFE1; color: black; border: 1px solid black; }"));
+    hintWindow_->setStyleSheet(
+        QStringLiteral("QLabel { background: #FFFFE1; color: black; border: 1px solid black; }"));
     if (owner) {
         // A top-level host takes the panel's shape alone, without a frame.
         if (owner->isWindow()) owner->setWindowFlag(Qt::FramelessWindowHint, true);
@@ -225,7 +226,8 @@ void TSkinForm::mouseReleaseEvent(QMouseEvent* e) {
     const int i = AreaAt(pt.x(), pt.y());
     const std::string name = i >= 0 ? areas_[static_cast<size_t>(i)].name : std::string();
     Redraw();
-    if ((i < 0 || IsEnabled(name)) && OnMouseUpNotify) OnMouseUpNotify(name, e->button(), e->modifiers(), pt.x(), pt.y());
+    if ((i < 0 || IsEnabled(name)) && OnMouseUpNotify)
+        OnMouseUpNotify(name, e->button(), e->modifiers(), pt.x(), pt.y());
 }
 
 void TSkinForm::mouseMoveEvent(QMouseEvent* e) {

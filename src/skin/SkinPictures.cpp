@@ -23,7 +23,8 @@ QImage LoadSkinPicture(const std::string& pathOrName, bool fromResource) {
         reader.setDecideFormatFromContent(true);
         image = reader.read();
         if (image.isNull())
-            throw SkinError("picture \"" + pathOrName + "\" cannot be read: " + reader.errorString().toStdString());
+            throw SkinError("picture \"" + pathOrName +
+                            "\" cannot be read: " + reader.errorString().toStdString());
     }
     return image.convertToFormat(QImage::Format_RGB32);
 }

@@ -17,8 +17,8 @@ protected:
 
     void SetUp() override {
         frame.SetNotificador(&avisos);
-        frame.LoadSkin(QString::fromStdString(
-            (testsupport::RepoTestData() / "skin" / "skin_calculadora.ini").string()));
+        frame.LoadSkin(
+            QString::fromStdString((testsupport::RepoTestData() / "skin" / "skin_calculadora.ini").string()));
         std::vector<std::string> names;
         for (const auto& a : frame.SkinForm1->HotAreas()) names.push_back(a.name);
         frame.SetBotonesValidos(names);
@@ -30,7 +30,8 @@ protected:
             const QPointF g = frame.SkinForm1->mapToGlobal(p);
             QMouseEvent press(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(frame.SkinForm1, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
             QApplication::sendEvent(frame.SkinForm1, &release);
             return;
         }

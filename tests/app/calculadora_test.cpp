@@ -1,17 +1,17 @@
+#include "Calculadora.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
-
-#include "Calculadora.h"
 
 namespace {
 
 // Keys as the examinee sees them, turned into the panel's hot-area names.
 std::string Area(const std::string& key) {
     static const std::map<std::string, std::string> names = {
-        {".", "PUNTO"},     {"+", "SUMA"},     {"-", "RESTA"}, {"*", "MULTIPLICACION"}, {"/", "DIVISION"},
-        {"^", "POTENCIA"},  {"=", "IGUAL"},    {"+-", "MASMENOS"},
+        {".", "PUNTO"},    {"+", "SUMA"},     {"-", "RESTA"}, {"*", "MULTIPLICACION"},
+        {"/", "DIVISION"}, {"^", "POTENCIA"}, {"=", "IGUAL"}, {"+-", "MASMENOS"},
     };
     auto it = names.find(key);
     return "CALCULADORA_" + (it != names.end() ? it->second : key);
@@ -95,12 +95,9 @@ TEST(Calculadora, InvalidOperationsLeaveTheCalculatorAsItWas) {
         char pending;
     };
     const Case cases[] = {
-        {"4 +-", "RAIZ", "-4", ' '},
-        {"0", "LOG", "0", ' '},
-        {"5 +-", "LOG", "-5", ' '},
-        {"9 0", "TAN", "90", ' '},
-        {"2 +- ^ . 5", "=", "0.5", '^'},
-        {"1 0 ^ 9 9 9 9 9", "=", "99999", '^'},
+        {"4 +-", "RAIZ", "-4", ' '},      {"0", "LOG", "0", ' '},
+        {"5 +-", "LOG", "-5", ' '},       {"9 0", "TAN", "90", ' '},
+        {"2 +- ^ . 5", "=", "0.5", '^'},  {"1 0 ^ 9 9 9 9 9", "=", "99999", '^'},
         {"3 + 4 +- ", "RAIZ", "-4", '+'},
     };
     for (const auto& k : cases) {

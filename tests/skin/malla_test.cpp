@@ -60,10 +60,10 @@ TEST(ModeloMalla, PropertyLimitsAndMessages) {
     g.m.SetHabilitados(0);
     g.m.SetNoBotones(1001);
     g.m.SetNoBotones(-1);
-    EXPECT_EQ(g.vista.avisos, (std::vector<std::string>{"Sólo se permiten valores entre 1 y 1000",
-                                                        "Sólo se permiten valores entre 1 y 1000",
-                                                        "Sólo se permiten valores entre 0 y 1000",
-                                                        "Sólo se permiten valores entre 0 y 1000"}));
+    EXPECT_EQ(g.vista.avisos,
+              (std::vector<std::string>{
+                  "Sólo se permiten valores entre 1 y 1000", "Sólo se permiten valores entre 1 y 1000",
+                  "Sólo se permiten valores entre 0 y 1000", "Sólo se permiten valores entre 0 y 1000"}));
     EXPECT_EQ(g.m.NoBotones(), 180);
     EXPECT_EQ(g.m.Habilitados(), 37);
 
@@ -105,14 +105,13 @@ TEST(ModeloMalla, MoveByKeyStaysInsideTheEnabledCells) {
         int cursorAfter;
     };
     const Case cases[] = {
-        {1, 37, 0, 1},    // left at cell 1: no move, nothing selected yet
-        {1, 38, 0, 1},    // up from the top row
-        {1, 39, 2, 2},    // right
-        {2, 40, 7, 7},    // down one row of five
-        {37, 39, 37, 37}, // right at the last enabled cell gives the selected cell
-        {36, 40, 36, 36}, // down would leave the enabled cells
-        {7, 38, 2, 2},
-        {7, 65, 7, 7},    // any other key
+        {1, 37, 0, 1},                    // left at cell 1: no move, nothing selected yet
+        {1, 38, 0, 1},                    // up from the top row
+        {1, 39, 2, 2},                    // right
+        {2, 40, 7, 7},                    // down one row of five
+        {37, 39, 37, 37},                 // right at the last enabled cell gives the selected cell
+        {36, 40, 36, 36},                 // down would leave the enabled cells
+        {7, 38, 2, 2},    {7, 65, 7, 7},  // any other key
     };
     for (const auto& c : cases) {
         ExamGrid g;
@@ -219,7 +218,7 @@ TEST(ModeloMalla, PictureAndFontOfEachLook) {
 
 // The widget over a strip of seven plainly coloured cell pictures.
 TEST(TNMalla2, DrawsTheStripPicturesAndReportsSelections) {
-    const QColor colours[7] = {QColor(10, 10, 10),  QColor(20, 20, 20),  QColor(30, 30, 30), QColor(40, 40, 40),
+    const QColor colours[7] = {QColor(10, 10, 10), QColor(20, 20, 20), QColor(30, 30, 30), QColor(40, 40, 40),
                                QColor(50, 50, 50), QColor(60, 60, 60), QColor(70, 70, 70)};
     QImage strip(140, 12, QImage::Format_RGB32);
     for (int i = 0; i < 7; ++i)

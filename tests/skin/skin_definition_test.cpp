@@ -62,8 +62,9 @@ TEST(SkinFieldSplitting, StyleLettersInAnyCase) {
 }
 
 TEST(SkinIni, NamesWithoutRegardToCaseAndFirstKeyWins) {
-    IniText ini("; comment\r\n[BitmapInfo]\r\n  maskbitmap = m.bmp \r\nMASKBITMAP=other.bmp\r\n"
-                "[hotareainfo]\ncount=$2\nbad=zz\n[HOTAREAINFO]\nlater=1\n");
+    IniText ini(
+        "; comment\r\n[BitmapInfo]\r\n  maskbitmap = m.bmp \r\nMASKBITMAP=other.bmp\r\n"
+        "[hotareainfo]\ncount=$2\nbad=zz\n[HOTAREAINFO]\nlater=1\n");
     EXPECT_EQ(ini.ReadString("BITMAPINFO", "MaskBitmap", "x"), "m.bmp");
     EXPECT_EQ(ini.ReadInteger("HotAreaInfo", "COUNT", 0), 2);
     EXPECT_EQ(ini.ReadInteger("HOTAREAINFO", "bad", 5), 5);
@@ -100,7 +101,8 @@ TEST(SkinDefinitionReading, PictureNamesChainTheirDefaults) {
 }
 
 TEST(SkinDefinitionReading, BitmapPathIsPlainConcatenationAndResourcesKeepNames) {
-    auto d = ParseSkinDefinition(IniText("[BITMAPINFO]\nBitmapPath=C:\\pics\\\nMaskBitmap=m.bmp\n"), kSkinFile);
+    auto d =
+        ParseSkinDefinition(IniText("[BITMAPINFO]\nBitmapPath=C:\\pics\\\nMaskBitmap=m.bmp\n"), kSkinFile);
     EXPECT_EQ(d.maskPath, "C:/pics/m.bmp");
     d = ParseSkinDefinition(IniText("[BITMAPINFO]\nBitmapPath=pre_\nMaskBitmap=m.bmp\n"), kSkinFile);
     EXPECT_EQ(d.maskPath, "pre_m.bmp");
@@ -115,9 +117,10 @@ TEST(SkinDefinitionReading, TitleAndMoveRegion) {
     auto none = ParseSkinDefinition(IniText(""), kSkinFile);
     EXPECT_TRUE(none.title.moveWithRegion);  // on also without the section
 
-    auto d = ParseSkinDefinition(IniText("[TITLEINFO]\nMoveRegion=1, 2,30,40\nX=5\nY=$6\nSIZE=12\nFONT=Tahoma\n"
-                                         "COLOR=$0000FF\nTITULO=Reloj\nESTILO=B,S\n"),
-                                 kSkinFile);
+    auto d =
+        ParseSkinDefinition(IniText("[TITLEINFO]\nMoveRegion=1, 2,30,40\nX=5\nY=$6\nSIZE=12\nFONT=Tahoma\n"
+                                    "COLOR=$0000FF\nTITULO=Reloj\nESTILO=B,S\n"),
+                            kSkinFile);
     EXPECT_TRUE(d.title.moveWithRegion);
     EXPECT_EQ((std::vector<int>{d.title.left, d.title.top, d.title.right, d.title.bottom}),
               (std::vector<int>{1, 2, 30, 40}));
@@ -132,8 +135,8 @@ TEST(SkinDefinitionReading, TitleAndMoveRegion) {
     EXPECT_EQ(d.title.style, (FontStyle{true, false, true}));
 
     for (const char* region : {"1,2,3", "", "1,2,3,4,5", "1,2,x,4"}) {
-        auto r = ParseSkinDefinition(IniText(std::string("[TITLEINFO]\nMoveWithRegion=1\nMoveRegion=") + region),
-                                     kSkinFile);
+        auto r = ParseSkinDefinition(
+            IniText(std::string("[TITLEINFO]\nMoveWithRegion=1\nMoveRegion=") + region), kSkinFile);
         EXPECT_FALSE(r.title.moveWithRegion) << region;
     }
 }
@@ -192,8 +195,9 @@ TEST(SkinDefinitionReading, MissingLinesTakeTheDefaultAndBrokenLinesStopLoading)
     EXPECT_EQ(d.hotAreas[0].width, 0);
 
     for (const char* line : {"A,1,2,3", "A,1,2,x,4", "A,1,2,3,4,RADIO,x,TRUE"})
-        EXPECT_THROW(ParseSkinDefinition(IniText(std::string("[HOTAREAINFO]\nCount=1\n1=") + line), kSkinFile),
-                     SkinError)
+        EXPECT_THROW(
+            ParseSkinDefinition(IniText(std::string("[HOTAREAINFO]\nCount=1\n1=") + line), kSkinFile),
+            SkinError)
             << line;
 }
 

@@ -35,7 +35,8 @@ struct SkinFiles {
         Filled(60, 30, kUp).save(QString::fromStdString((dir / "up.png").string()));
         Filled(60, 30, kDown).save(QString::fromStdString((dir / "down.bmp").string()));
         Filled(60, 30, kOn).save(QString::fromStdString((dir / "on.png").string()));
-        std::string ini = "[BITMAPINFO]\nMaskBitmap=mask.png\nMouseUpBitmap=up.png\nMouseDownBitmap=down.bmp\n";
+        std::string ini =
+            "[BITMAPINFO]\nMaskBitmap=mask.png\nMouseUpBitmap=up.png\nMouseDownBitmap=down.bmp\n";
         ini += hover ? "MouseOnBitmap=on.png\n" : "MouseOnBitmap=down.bmp\n";
         ini += areas.empty() ? "[HOTAREAINFO]\nCount=5\n"
                                "1=A,0,0,20,10\n"
@@ -74,10 +75,12 @@ protected:
     void SetUp() override {
         parent.resize(300, 300);
         host->resize(200, 100);
-        form->OnMouseDownNotify = [&](const std::string& id, Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+        form->OnMouseDownNotify = [&](const std::string& id, Qt::MouseButton b, Qt::KeyboardModifiers, int,
+                                      int) {
             events.push_back({"down", id, b});
         };
-        form->OnMouseUpNotify = [&](const std::string& id, Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+        form->OnMouseUpNotify = [&](const std::string& id, Qt::MouseButton b, Qt::KeyboardModifiers, int,
+                                    int) {
             events.push_back({"up", id, b});
         };
     }
@@ -168,16 +171,17 @@ TEST_F(SkinFormTest, BrokenPicturesAndLinesStopLoading) {
     EXPECT_THROW(form->LoadSkin(QString::fromStdString((files.dir / "skin.ini").string())), skin::SkinError);
     testsupport::WriteFileBytes(files.dir / "down.bmp", "not a picture");
     EXPECT_THROW(form->LoadSkin(QString::fromStdString((files.dir / "skin.ini").string())), skin::SkinError);
-    EXPECT_THROW(form->LoadSkin(files.Write(true, "[HOTAREAINFO]\nCount=1\n1=A,0,0,x,10\n")), skin::SkinError);
+    EXPECT_THROW(form->LoadSkin(files.Write(true, "[HOTAREAINFO]\nCount=1\n1=A,0,0,x,10\n")),
+                 skin::SkinError);
 }
 
 TEST_F(SkinFormTest, NotificationsByHotAreaName) {
     form->LoadSkin(files.Write());
-    form->SetBotonesValidos({"a", "R1", "R2", "C"});  // without regard to case
-    Click(QPoint(5, 5));                               // enabled
-    Click(QPoint(5, 25));                              // disabled D: nothing
-    Click(QPoint(40, 25));                             // empty surface
-    Click(QPoint(5, 5), Qt::RightButton);              // right: only the release
+    form->SetBotonesValidos({"a", "R1", "R2", "C"});                           // without regard to case
+    Click(QPoint(5, 5));                                                       // enabled
+    Click(QPoint(5, 25));                                                      // disabled D: nothing
+    Click(QPoint(40, 25));                                                     // empty surface
+    Click(QPoint(5, 5), Qt::RightButton);                                      // right: only the release
     Mouse(form, QEvent::MouseButtonRelease, QPoint(10, 25), Qt::RightButton);  // disabled
     EXPECT_EQ(events, (std::vector<Event>{{"down", "A", Qt::LeftButton},
                                           {"up", "A", Qt::LeftButton},
@@ -185,7 +189,9 @@ TEST_F(SkinFormTest, NotificationsByHotAreaName) {
                                           {"up", "A", Qt::RightButton}}));
 
     std::vector<std::string> moves;
-    form->OnMouseMoveNotify = [&](const std::string& id, Qt::KeyboardModifiers, int, int) { moves.push_back(id); };
+    form->OnMouseMoveNotify = [&](const std::string& id, Qt::KeyboardModifiers, int, int) {
+        moves.push_back(id);
+    };
     Mouse(form, QEvent::MouseMove, QPoint(5, 5));
     Mouse(form, QEvent::MouseMove, QPoint(5, 25));
     Mouse(form, QEvent::MouseMove, QPoint(45, 25));
@@ -213,7 +219,7 @@ TEST_F(SkinFormTest, RadioGroupsAndCheckButtons) {
     EXPECT_EQ(downs(), "001");
     Click(QPoint(25, 5));
     EXPECT_EQ(downs(), "101");  // a check button of the same group stays
-    Click(QPoint(45, 5));  // pressing any toggle raises the radio buttons of its group
+    Click(QPoint(45, 5));       // pressing any toggle raises the radio buttons of its group
     EXPECT_EQ(downs(), "000");
 }
 
@@ -271,8 +277,9 @@ TEST_F(SkinFormTest, HoverAndPressedLooks) {
 }
 
 TEST_F(SkinFormTest, AreaTextsAndDownStatesByExactName) {
-    form->LoadSkin(files.Write(true, "[HOTAREAINFO]\nCount=3\n1=X,0,0,10,10\n2=X,10,0,10,10\n"
-                                     "3=T,20,0,10,10,CHECK,1,FALSE\n4=T,30,0,10,10,CHECK,1,FALSE\n"));
+    form->LoadSkin(files.Write(true,
+                               "[HOTAREAINFO]\nCount=3\n1=X,0,0,10,10\n2=X,10,0,10,10\n"
+                               "3=T,20,0,10,10,CHECK,1,FALSE\n4=T,30,0,10,10,CHECK,1,FALSE\n"));
     form->SetAreaText("X", 1, "uno");
     form->SetAreaText("X", 2, "dos");
     form->SetAreaText("x", 1, "no");
