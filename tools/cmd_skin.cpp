@@ -17,15 +17,15 @@
 
 namespace {
 
+// --enable: hot areas that react (default: all of the skin); --click: clicks
+// those hot areas in turn; --hover: puts the pointer over a hot area (hover
+// look, then its hint); --grid: the item number grid with malla_botones.png
+// and malla_fondo.png (or .bmp) of DIR; --calculator: the calculator panel with that
+// skin, --keys pressing its keys; --quit-after: closes the window (for
+// screenshots).
 const char* const kUsage =
-    "skin-view SKIN.ini [--enable all|NAME,NAME...] [--click NAME,NAME...] [--hover NAME] [--grid DIR]\n"
-    "          [--calculator SKIN.ini [--keys \"2 + 3 =\"]] [--quit-after MS]\n"
-    "  --enable      hot areas that react (default: all of the skin)\n"
-    "  --click       clicks those hot areas in turn\n"
-    "  --hover       puts the pointer over a hot area (hover look, then its hint)\n"
-    "  --grid        shows the item number grid with malla_botones.png and malla_fondo.png of DIR\n"
-    "  --calculator  shows the calculator panel with that skin; --keys presses its keys\n"
-    "  --quit-after  closes the window after MS milliseconds (for screenshots)";
+    "skin-view SKIN.ini [--enable all|NAME,...] [--click NAME,...] [--hover NAME] [--grid DIR] "
+    "[--calculator SKIN.ini [--keys \"2 + 3 =\"]] [--quit-after MS]";
 
 std::vector<std::string> SplitList(const std::string& s) {
     std::vector<std::string> out;
@@ -62,6 +62,12 @@ void Click(TSkinForm* form, const std::string& name) {
     const QPointF p = CentreOf(form, name);
     Send(form, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     Send(form, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
+
+QImage GridPicture(const std::string& dir, const std::string& stem) {
+    QImage img(QString::fromStdString(dir + "/" + stem + ".png"));
+    if (img.isNull()) img.load(QString::fromStdString(dir + "/" + stem + ".bmp"));
+    return img;
 }
 
 std::string CalculatorKey(const std::string& k) {
@@ -111,8 +117,8 @@ int Run(const std::vector<std::string>& argsIn) {
         grid->move(21, 78);
         grid->SetNoBotones(180);
         grid->SetColumnas(5);
-        grid->SetBotones(QImage(QString::fromStdString(gridDir + "/malla_botones.png")));
-        grid->SetFondo(QImage(QString::fromStdString(gridDir + "/malla_fondo.png")));
+        grid->SetBotones(GridPicture(gridDir, "malla_botones"));
+        grid->SetFondo(GridPicture(gridDir, "malla_fondo"));
         if (!grid->Botones().isNull()) grid->SetFont({grid->FontContestadoArriba.font, Qt::white});
         grid->SetHabilitados(37);
         for (int n : {1, 2, 3, 5, 8, 9}) grid->StoreCellStatus(n, 1);
