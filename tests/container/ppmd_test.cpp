@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "PpmdGBlock.h"
+#include "SfsChecksum.h"
+#include "SfsCompressedFormat.h"
 #include "TestPaths.h"
+#include "sfs_fixture.h"
 
 namespace {
 
@@ -154,6 +157,91 @@ TEST(PpmdBlock, ParametersOfTheCompressionTypes) {
         EXPECT_EQ(ppmdg::ParameterWord(*p), word) << name;
     }
     for (int type : {0, 1, 2, 5, 7, 8, 9, 10, 255}) EXPECT_FALSE(ppmdg::ParametersForType(type)) << type;
+}
+
+// Container entries of the three PPMd types, written, saved, loaded again
+// and read back; type 6 has 512 KiB blocks, so its entry spans two.
+TEST(PpmdEntries, CompressedEntriesOfTypes3_4_6ReadBack) {
+    const std::string plain = sfstest::TestBytes(600000, 3);
+    for (int type : {3, 4, 6}) {
+        auto fs = sfstest::NewContainer();
+        sfstest::WriteEntry(*fs, "item.xml", plain, type);
+        TMemoryStream saved;
+        fs->SaveToStream(saved);
+        TSingleFileSystem reloaded("");
+        reloaded.LoadFromStream(saved);
+        TSFSFileStream s(reloaded, "item.xml", fmSFSOpenRead);
+        EXPECT_TRUE(s.Compressed()) << type;
+        EXPECT_EQ(s.CompressionType(), type);
+        EXPECT_EQ(s.ReadAll(), plain) << type;
+    }
+}
+
+// An entry made by another tool: the raw content is an "AACS" header and
+// one reference block, stored as it is. It must read back as the reference
+// input, and each kind of damage must give the exact read error.
+std::string EntryWithBlock(int type, const std::vector<uint8_t>& block, const std::vector<uint8_t>& plain,
+                           uint32_t recordedLength) {
+    std::vector<uint8_t> raw(sfs::compressed::kSize + sfs::blockhdr::kSize);
+    sfs::CompressedHeader h;
+    h.blockSize = 1 << 20;
+    h.blockCount = 1;
+    h.type = static_cast<uint8_t>(type);
+    sfs::EncodeCompressedHeader(h, raw.data());
+    sfs::BlockHeader b;
+    b.compressed = static_cast<uint32_t>(block.size());
+    b.uncompressed = recordedLength;
+    b.crc = sfs::Crc16Arc(plain.data(), plain.size());
+    b.next = static_cast<uint32_t>(raw.size() + block.size());
+    sfs::EncodeBlockHeader(b, raw.data() + sfs::compressed::kSize);
+    raw.insert(raw.end(), block.begin(), block.end());
+    return std::string(raw.begin(), raw.end());
+}
+
+std::string ReadForeignEntry(const std::string& raw, std::string* error) {
+    auto fs = sfstest::NewContainer();
+    sfstest::WriteEntry(*fs, "foreign", raw, 0);
+    try {
+        return sfstest::ReadEntry(*fs, "foreign");
+    } catch (const ESFSError& e) {
+        *error = e.what();
+    }
+    return {};
+}
+
+TEST(PpmdEntries, ForeignBlocksReadBackOrGiveTheExactError) {
+    const std::vector<uint8_t> plain = ReadVector("catalog.xml");
+    const std::vector<uint8_t> good = ReadVector("catalog.o5m25.ppmdg");
+    const uint32_t length = static_cast<uint32_t>(plain.size());
+    std::string error;
+    EXPECT_EQ(ReadForeignEntry(EntryWithBlock(3, good, plain, length), &error),
+              std::string(plain.begin(), plain.end()));
+    EXPECT_EQ(error, "");
+
+    std::vector<uint8_t> letterH = good, trailing = good;
+    letterH[1] = static_cast<uint8_t>((letterH[1] & 0x0F) | 0x70);
+    trailing.push_back(0x00);
+    const struct {
+        const char* what;
+        std::string raw;
+        const char* message;
+    } cases[] = {
+        {"letter H", EntryWithBlock(3, letterH, plain, length),
+         "TSFSAdvancedFileStream.LoadBlock - decompression error."},
+        {"trailing garbage", EntryWithBlock(3, trailing, plain, length),
+         "TSFSAdvancedFileStream.LoadBlock - decompression error."},
+        {"recorded length too short", EntryWithBlock(3, good, plain, length - 1),
+         "TSFSAdvancedFileStream.LoadBlock - decompression error, invalid size."},
+        {"recorded length too long", EntryWithBlock(3, good, plain, length + 1),
+         "TSFSAdvancedFileStream.LoadBlock - decompression error, invalid size."},
+        {"25 MB block in a 10 MB type", EntryWithBlock(6, good, plain, length),
+         "TSFSAdvancedFileStream.LoadBlock - decompression error."},
+    };
+    for (const auto& c : cases) {
+        error.clear();
+        EXPECT_EQ(ReadForeignEntry(c.raw, &error), "") << c.what;
+        EXPECT_EQ(error, c.message) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #include "SfsCompression.h"
 
+#include "PpmdGBlock.h"
 #include "SfsError.h"
 
 #include <bzlib.h>
 #include <zlib.h>
 
 #include <cstring>
+#include <exception>
+#include <vector>
 
 namespace sfs {
 
 namespace {
 
-enum class Method { Stored, Zlib, Bzip2, None };
+enum class Method { Stored, Zlib, Bzip2, Ppmd, None };
 
 struct TypeInfo {
     Method method;
@@ -27,10 +30,10 @@ TypeInfo Info(uint8_t type) {
     case 0: return {Method::Stored, 0, kMiB};
     case 1: return {Method::Zlib, 1, 512 * kKiB};
     case 2: return {Method::Zlib, 5, kMiB};
-    case 3: return {Method::None, 0, kMiB};             // PPMd variant G, order 5, 25 MB
-    case 4: return {Method::None, 0, 3 * kMiB / 2};     // PPMd variant G, order 13, 50 MB
+    case 3: return {Method::Ppmd, 0, kMiB};             // PPMd variant G, order 5, 25 MB
+    case 4: return {Method::Ppmd, 0, 3 * kMiB / 2};     // PPMd variant G, order 13, 50 MB
     case 5: return {Method::Zlib, 9, 3 * kMiB / 2};
-    case 6: return {Method::None, 0, 512 * kKiB};       // PPMd variant G, order 3, 10 MB
+    case 6: return {Method::Ppmd, 0, 512 * kKiB};       // PPMd variant G, order 3, 10 MB
     case 7: return {Method::Bzip2, 2, 512 * kKiB};
     case 8: return {Method::Bzip2, 6, kMiB};
     case 9: return {Method::Bzip2, 9, 3 * kMiB / 2};
@@ -89,6 +92,28 @@ bool Bzip2Decompress(const uint8_t* src, size_t length, size_t expected, std::st
     return true;
 }
 
+bool PpmdCompress(uint8_t type, const uint8_t* src, size_t length, std::string& out) {
+    std::vector<uint8_t> block;
+    try {
+        block = ppmdg::EncodeBlock(src, length, *ppmdg::ParametersForType(type));
+    } catch (const std::exception&) {
+        return false;  // no memory for the model
+    }
+    out.assign(block.begin(), block.end());
+    return true;
+}
+
+// A block that decodes to the wrong length still returns its bytes, so the
+// caller reports the size; a damaged block is a decompression failure.
+bool PpmdDecompress(uint8_t type, const uint8_t* src, size_t length, size_t expected, std::string& out) {
+    std::vector<uint8_t> plain;
+    const auto status =
+        ppmdg::DecodeBlock(src, length, expected, ppmdg::ParametersForType(type)->memoryMb, plain);
+    if (status == ppmdg::DecodeStatus::kCorrupt) return false;
+    out.assign(plain.begin(), plain.end());
+    return true;
+}
+
 }  // namespace
 
 int32_t BlockSizeFor(uint8_t type) { return Info(type).blockSize; }
@@ -99,6 +124,7 @@ bool CompressBlock(uint8_t type, const uint8_t* src, size_t length, std::string&
     case Method::Stored: out.assign(reinterpret_cast<const char*>(src), length); return true;
     case Method::Zlib: return ZlibCompress(info.level, src, length, out);
     case Method::Bzip2: return Bzip2Compress(info.level, src, length, out);
+    case Method::Ppmd: return PpmdCompress(type, src, length, out);
     case Method::None: return false;
     }
     return false;
@@ -109,6 +135,7 @@ bool DecompressBlock(uint8_t type, const uint8_t* src, size_t length, size_t exp
     case Method::Stored: out.assign(reinterpret_cast<const char*>(src), length); return true;
     case Method::Zlib: return ZlibDecompress(src, length, expected, out);
     case Method::Bzip2: return Bzip2Decompress(src, length, expected, out);
+    case Method::Ppmd: return PpmdDecompress(type, src, length, expected, out);
     case Method::None: return false;
     }
     return false;
