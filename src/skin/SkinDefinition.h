@@ -95,7 +95,10 @@ struct HotAreaInfoRec {
     std::string hint;
 
     // The rectangle covers x <= px < x + width, y <= py < y + height.
-    bool Contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    // Computed in 64 bits: a damaged file may give any 32-bit numbers.
+    bool Contains(int px, int py) const {
+        return px >= x && px < std::int64_t{x} + width && py >= y && py < std::int64_t{y} + height;
+    }
 };
 
 struct TitleInfoRec {

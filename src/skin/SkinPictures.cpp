@@ -75,6 +75,7 @@ QFont SkinFont(const std::string& name, int points, const FontStyle& style) {
     QFont font(win1252::ToQString(name));
     // Point sizes become pixels at 96 per inch, rounded like the platform's
     // MulDiv.
+    points = std::clamp(points, 0, 1000);
     font.setPixelSize(std::max(1, (points * 96 + 36) / 72));
     font.setBold(style.bold);
     font.setItalic(style.italic);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "SkinDefinition.h"
 #include "TestPaths.h"
 
@@ -207,6 +209,47 @@ TEST(SkinDefinitionReading, MissingFileGivesAllDefaults) {
     EXPECT_EQ(d.maskName, "ERROR");
     EXPECT_TRUE(d.hotAreas.empty());
     EXPECT_EQ(d.maskPath, (dir.path() / "ERROR").string());
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged definitions either load or stop with SkinError; nothing else.
+TEST(SkinDefinitionReading, GarbageNeverEscapesAsAnythingButSkinError) {
+    const std::string pieces[] = {"[HOTAREAINFO]",
+                                  "[TITLEINFO]",
+                                  "[BITMAPINFO]",
+                                  "Count=3",
+                                  "Count=$7FFFFFFF",
+                                  "1=A,1,2,3,4",
+                                  "2=\"B",
+                                  ",,,,",
+                                  "2=A,$FFFFFFFF,2147483647,2147483647,9",
+                                  "MoveRegion=1,2,3,4",
+                                  "SIZE=-5",
+                                  "=",
+                                  "[",
+                                  "]",
+                                  "\"\"\"",
+                                  "\r\n",
+                                  "\n",
+                                  "3=X,1,2,3,4,RADIO,1,TRUE",
+                                  "ESTILO=\"B\",I",
+                                  "\x01\xFF",
+                                  "ANCHO_MAX=0x"};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int n = static_cast<int>(rng() % 12);
+        for (int i = 0; i < n; ++i)
+            text += pieces[rng() % std::size(pieces)] + std::string(rng() % 2 ? "\n" : "");
+        try {
+            auto d = ParseSkinDefinition(IniText(text), "/s/x.ini");
+            for (const auto& a : d.hotAreas) (void)a.Contains(2147483647, -2147483647 - 1);
+        } catch (const SkinError&) {
+        }
+    }
 }
 
 }  // namespace
