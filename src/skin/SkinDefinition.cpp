@@ -230,7 +230,8 @@ SkinDefinition ReadSkinDefinition(const std::filesystem::path& skinFile) {
 SkinDefinition ParseSkinDefinition(const IniText& ini, const std::filesystem::path& skinFile) {
     SkinDefinition d;
     std::string folder = skinFile.parent_path().string();
-    if (folder.empty() || folder.back() != '/') folder += '/';
+    // A skin file named without a folder keeps its pictures beside it too.
+    if (!folder.empty() && folder.back() != '/') folder += '/';
     const auto bitmapPath = ini.Lookup("BITMAPINFO", "BitmapPath");
     const std::string prefix = bitmapPath ? FileSystemName(*bitmapPath) : folder;
 

@@ -106,6 +106,8 @@ TEST(SkinDefinitionReading, BitmapPathIsPlainConcatenationAndResourcesKeepNames)
     auto d =
         ParseSkinDefinition(IniText("[BITMAPINFO]\nBitmapPath=C:\\pics\\\nMaskBitmap=m.bmp\n"), kSkinFile);
     EXPECT_EQ(d.maskPath, "C:/pics/m.bmp");
+    d = ParseSkinDefinition(IniText("[BITMAPINFO]\nMaskBitmap=m.bmp\n"), "skin.ini");
+    EXPECT_EQ(d.maskPath, "m.bmp");  // beside a skin file named without a folder
     d = ParseSkinDefinition(IniText("[BITMAPINFO]\nBitmapPath=pre_\nMaskBitmap=m.bmp\n"), kSkinFile);
     EXPECT_EQ(d.maskPath, "pre_m.bmp");
     d = ParseSkinDefinition(IniText("[BITMAPINFO]\nMaskBitmap=M_JPG\nLoadFromResource=TRUE\n"), kSkinFile);
