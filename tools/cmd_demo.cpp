@@ -52,6 +52,7 @@ int RunMakeDemo(std::vector<std::string> args) {
     demo::WriteGuideSlides(skins);
     demo::WriteFormulaSheets(skins);
     demo::WriteDataFiles(sourceDir, target);
+    demo::WritePackages(sourceDir, target);
     std::cout << "demo installation in " << target.string() << ": " << skinFiles.size() << " skins\n";
     return 0;
 }

@@ -16,4 +16,9 @@ std::string ToCodePage(std::string_view utf8, const std::string& where);
 // programme list and score areas, from sourceDir/datos.
 void WriteDataFiles(const std::filesystem::path& sourceDir, const std::filesystem::path& target);
 
+// The media package (painted pictures and the spoken prompts of
+// sourceDir/audio) and one exam package per sourceDir/items/paquete<N>.
+// Needs espeak-ng and lame for the prompts.
+void WritePackages(const std::filesystem::path& sourceDir, const std::filesystem::path& target);
+
 }  // namespace demo

@@ -118,4 +118,7 @@ void WriteScreenPictures(const std::filesystem::path& skinsDir);
 void WriteGuideSlides(const std::filesystem::path& skinsDir);
 void WriteFormulaSheets(const std::filesystem::path& skinsDir);
 
+// The pictures the demo's item documents name, as PNG file bytes by name.
+std::map<std::string, std::string> PaintItemMedia();
+
 }  // namespace demo
