@@ -159,6 +159,17 @@ TEST_F(DemoSkins, PicturesTheExamWindowLoadsByNameArePresent) {
     }
 }
 
+TEST_F(DemoSkins, TheSkinnedSurfaceLoadsEveryPanelOfEachScreen) {
+    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    for (const char* scene : {"guide", "exam", "panels"}) {
+        const fs::path out = dir_->path() / (std::string(scene) + ".png");
+        const auto r = RunTool(std::string("preview-skins --scene ") + scene + " " + Quote(dir_->path() / "demo") +
+                               " " + Quote(out));
+        EXPECT_EQ(r.exitCode, 0) << scene << ": " << r.err;
+        EXPECT_EQ(PictureSize(out), std::make_pair(800, 600)) << scene;
+    }
+}
+
 TEST(DemoCommandLine, MissingSourcesFailWithOneLine) {
     TempDir dir;
     auto r = RunTool("make-demo --sources " + Quote(dir / "nowhere") + " " + Quote(dir / "out"));
