@@ -119,6 +119,7 @@ QImage Circuit() {
     p.drawPath(zigzag);
     DrawTextIn(p, QRectF(100, 8, 50, 20), "R = ?", ArtFont(14, true), kDanger, Qt::AlignCenter);
     // Ammeter on the right side.
+    p.setPen(QPen(kInk, 3));
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(210, 95), 16, 16);
     DrawTextIn(p, QRectF(194, 79, 32, 32), "A", ArtFont(15, true), kInk, Qt::AlignCenter);
