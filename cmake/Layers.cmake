@@ -21,6 +21,15 @@ function(tesvar_layer target kind)
   target_link_libraries(${target} PUBLIC ${L_DEPS})
   if(kind STREQUAL "QT")
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    # Under Ninja, moc runs again only when a file it depended on last time
+    # changes: a header that arrives later (a new file, or a pull) would never
+    # be moc'ed and the link would fail on a missing vtable. The folder's file
+    # list, rewritten only when the glob changes and read as a list file of
+    # this folder, is one of those dependencies.
+    string(REPLACE ";" "\n# " listing "${sources}")
+    file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${target}_files.cmake"
+         CONTENT "# Files of ${target}, for moc's dependencies:\n# ${listing}\n")
+    include("${CMAKE_CURRENT_BINARY_DIR}/${target}_files.cmake")
   endif()
   tesvar_warnings(${target})
 endfunction()
