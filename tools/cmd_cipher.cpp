@@ -2,6 +2,7 @@
 // people who prepare an installation (settings file, roster, programme list,
 // score areas, media files, stored constants).
 #include <cctype>
+#include <cstddef>
 #include <iostream>
 #include <iterator>
 
@@ -17,7 +18,8 @@ namespace tool {
 namespace {
 
 const char* const kListUsage =
-    "list encode|decode --key roster|settings|NUMBER [--raw] [--keys FILE | --program-folder DIR] IN OUT";
+    "list encode|decode --key roster|settings|NUMBER [--raw] [--stamp] [--keys FILE | --program-folder DIR] "
+    "IN OUT";
 const char* const kMediaUsage = "media encode|decode [--keys FILE | --program-folder DIR] IN OUT";
 const char* const kConstantUsage =
     "constant encode [--start main|media|NUMBER] [--raw] [--keys FILE | --program-folder DIR]  (plain text "
@@ -102,8 +104,31 @@ std::vector<std::string> SplitLines(std::string text, bool raw, const std::strin
     return lines;
 }
 
+// Takes every stamp section out of a settings file's lines: the stamp is an
+// installation secret and is never shown. A section ends, as the player reads
+// it, at the next line without "=" that holds "]".
+bool QuitaSeccionSello(std::vector<std::string>& lines, const std::string& section) {
+    const std::string header = "[" + win1252::ToUpper(section) + "]";
+    bool removed = false;
+    for (size_t i = 0; i < lines.size();) {
+        if (!win1252::EqualsNoCase(lines[i], header)) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < lines.size() &&
+               !(lines[end].find('=') == std::string::npos && lines[end].find(']') != std::string::npos))
+            ++end;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                    lines.begin() + static_cast<std::ptrdiff_t>(end));
+        removed = true;
+    }
+    return removed;
+}
+
 int RunList(std::vector<std::string> args) {
     const bool raw = TakeFlag(args, "--raw");
+    const bool stamp = TakeFlag(args, "--stamp");
     std::string keyName;
     const bool hasKey = TakeOption(args, "--key", keyName);
     const claves::TClaves keys = TakeKeys(args);
@@ -112,6 +137,8 @@ int RunList(std::vector<std::string> args) {
     if (direction != "encode" && direction != "decode")
         throw UsageError("unknown subcommand '" + direction + "'; usage: " + kListUsage);
     if (!hasKey) throw UsageError(std::string("--key is required; usage: ") + kListUsage);
+    if (stamp && (direction != "encode" || keyName != "settings"))
+        throw UsageError("--stamp goes with list encode --key settings");
 
     uint16_t listKey;
     if (keyName == "settings") {
@@ -129,9 +156,17 @@ int RunList(std::vector<std::string> args) {
     const std::string input = ReadInput(args[1]);
     std::string output;
     if (direction == "encode") {
-        output = CifraLista(SplitLines(input, raw, args[1]), listKey, keys.Lista);
+        std::vector<std::string> lines = SplitLines(input, raw, args[1]);
+        if (stamp)
+            lines.insert(lines.begin(),
+                         {"[" + claves::SeccionSello(keys) + "]", "SELLO=" + claves::ValorSello(keys)});
+        output = CifraLista(lines, listKey, keys.Lista);
     } else {
-        for (const std::string& line : DescifraLista(input, listKey, keys.Lista)) {
+        std::vector<std::string> lines = DescifraLista(input, listKey, keys.Lista);
+        if (keyName == "settings" && QuitaSeccionSello(lines, claves::SeccionSello(keys)))
+            std::cerr
+                << "tesvar-tool list: the stamp section is left out; encode with --stamp to put it back\n";
+        for (const std::string& line : lines) {
             output += raw ? line : win1252::ToUtf8(line);
             output += '\n';
         }

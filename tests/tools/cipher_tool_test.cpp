@@ -4,6 +4,7 @@
 #include "MyIniFile.h"
 #include "TestPaths.h"
 #include "UCargaCrypt.h"
+#include "Win1252.h"
 #include "uSimpleCrypt.h"
 
 using testsupport::Quote;
@@ -51,16 +52,39 @@ TEST(CipherTool, RosterRoundTripKeepsAccentedNames) {
     EXPECT_EQ(r.out.substr(0, 12), "1001,Jos\xE9 Pe");
 }
 
-TEST(CipherTool, SettingsFileIsReadByTheIniReaderWithItsStamp) {
+TEST(CipherTool, SettingsStampIsAddedOnEncodeAndNeverShownOnDecode) {
     TempDir dir;
-    WriteFileBytes(dir / "settings.txt", "[" + claves::SeccionSello() + "]\nSELLO=" + claves::ValorSello() +
-                                             "\n[CONFIGURACION]\nINSTITUCION=Colegio Ni\xC3\xB1os\n");
-    auto r = RunTool("list encode --key settings " + Quote(dir / "settings.txt") + " " +
+    const std::string plain =
+        "[CONFIGURACION]\nINSTITUCION=Colegio Ni\xC3\xB1os\n[INTERFACE]\nTITULO=<b>x</b>\n";
+    WriteFileBytes(dir / "settings.txt", plain);
+    auto r = RunTool("list encode --key settings --stamp " + Quote(dir / "settings.txt") + " " +
                      Quote(dir / "Tesvar0.dat"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const TMyIniFile ini(dir / "Tesvar0.dat", claves::Claves().ClaveInicio);
     EXPECT_EQ(ini.ReadString(claves::SeccionSello(), "SELLO", "A"), claves::ValorSello());
     EXPECT_EQ(ini.ReadString("CONFIGURACION", "INSTITUCION", ""), "Colegio Ni\xF1os");
+
+    r = RunTool("list decode --key settings " + Quote(dir / "Tesvar0.dat") + " " + Quote(dir / "back.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "back.txt"), plain);
+    EXPECT_NE(r.err.find("stamp section is left out"), std::string::npos) << r.err;
+    r = RunTool("list encode --key settings --stamp " + Quote(dir / "back.txt") + " " +
+                Quote(dir / "again.dat"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "again.dat"), ReadFileBytes(dir / "Tesvar0.dat"));
+
+    // A stamp section anywhere in the file is left out, up to the next section.
+    std::vector<std::string> lines = {"[A]",
+                                      "K=1",
+                                      "[" + win1252::ToLower(claves::SeccionSello()) + "]",
+                                      "SELLO=" + claves::ValorSello(),
+                                      "OTRO=2",
+                                      "[B]",
+                                      "L=3"};
+    SaveListCrypt(dir / "mid.dat", claves::Claves().ClaveInicio, lines);
+    r = RunTool("list decode --raw --key settings " + Quote(dir / "mid.dat") + " -");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "[A]\nK=1\n[B]\nL=3\n");
 }
 
 TEST(CipherTool, MediaFileIsLoadedByThePlayerAndDecodesBack) {
@@ -146,6 +170,8 @@ TEST(CipherTool, BadInputFailsWithOneLineAndLeavesTheOutputAlone) {
         {"not UTF-8", "list encode --key roster " + Quote(dir / "latin1.txt") + " " + out, 1},
         {"not in Windows-1252", "list encode --key roster " + Quote(dir / "cjk.txt") + " " + out, 1},
         {"bad key file", "media encode --keys " + Quote(dir / "badkeys") + " " + in + " " + out, 1},
+        {"stamp with another key", "list encode --stamp --key roster " + in + " " + out, 2},
+        {"stamp on decode", "list decode --stamp --key settings " + in + " " + out, 2},
         {"both key sources", "media encode --keys x --program-folder y " + in + " " + out, 2},
         {"output folder missing", "media encode " + in + " " + Quote(dir / "no" / "out.dat"), 1},
         {"constant with nothing on stdin", "constant encode < /dev/null", 1},
