@@ -1,0 +1,182 @@
+#include "UPaquetes.h"
+
+#include "DurableFile.h"
+#include "NumeroTexto.h"
+#include "ResumenCalificaciones.h"
+#include "SfsFormat.h"
+#include "TSFSFileStream.h"
+#include "TSingleFileSystem.h"
+
+namespace {
+
+constexpr const char* kTablaReactivos = "Reactivos.cfg";
+constexpr int kCampoEstado = 6;
+constexpr int kCampoPuntaje = 8;
+
+// A container in memory as every package of the exam is opened: page size
+// 4096, extent size 8, no default compression.
+std::unique_ptr<TSingleFileSystem> NuevoContenedor(const std::string& password) {
+    return std::make_unique<TSingleFileSystem>(password, 4096, 8, 0);
+}
+
+// Whether the root folder holds at least one ordinary file.
+bool TieneArchivos(TSingleFileSystem& fs) {
+    TSearchRec rec;
+    const bool hay = fs.FindFirst("*.*", sfs::kAttrArchive, rec) == 0;
+    fs.FindClose(rec);
+    return hay;
+}
+
+// Frees the container in the role, holds a new one loaded from the image
+// (also when loading fails) and tells whether it opened.
+bool AbreContenedor(std::unique_ptr<TSingleFileSystem>& rol, const std::string* stream,
+                    const std::string& password) {
+    if (!stream) return false;
+    try {
+        rol.reset();
+        rol = NuevoContenedor(password);
+        rol->LoadFromBytes(std::vector<uint8_t>(stream->begin(), stream->end()));
+        return TieneArchivos(*rol);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string LeeEntrada(TSingleFileSystem& fs, const std::string& nombre) {
+    return TSFSFileStream(fs, nombre, fmSFSOpenRead).ReadAll();
+}
+
+// The entry's content becomes exactly `contenido`; the entry must exist.
+void EscribeEntrada(TSingleFileSystem& fs, const std::string& nombre, const std::string& contenido) {
+    TSFSFileStream entrada(fs, nombre, fmSFSOpenReadWrite);
+    TMemoryStream fuente(contenido);
+    entrada.LoadFromStream(fuente);
+}
+
+// Every attribute: ordinary files, folders and the rest.
+constexpr uint32_t kTodosLosAtributos = sfs::kAttrReadOnly | sfs::kAttrHidden | sfs::kAttrSystem |
+                                        sfs::kAttrVolume | sfs::kAttrDirectory | sfs::kAttrArchive;
+
+}  // namespace
+
+TFPaquetes::TFPaquetes(std::function<std::string()> hora) : registros_(std::move(hora)) {}
+
+TFPaquetes::~TFPaquetes() = default;
+
+bool TFPaquetes::OpenPackage(const std::string* stream, const std::string& password) {
+    if (!stream) return false;
+    paqueteAbierto_ = AbreContenedor(paquete_, stream, password);
+    if (!paqueteAbierto_) return false;
+    try {
+        // A package without an item table has no items: a table kept from an
+        // earlier package would name entries this one does not hold.
+        tabla_.Clear();
+        if (paquete_->FileExists(kTablaReactivos)) tabla_.Load(LeeEntrada(*paquete_, kTablaReactivos));
+        itemCount_ = tabla_.Count();
+    } catch (const std::exception&) {
+        paqueteAbierto_ = false;
+    }
+    return paqueteAbierto_;
+}
+
+bool TFPaquetes::OpenMedia(const std::string* stream, const std::string& password) {
+    return AbreContenedor(media_, stream, password);
+}
+
+bool TFPaquetes::ExportMedia(const std::filesystem::path& folder) {
+    if (!media_) return false;
+    media_->ExportFiles("*.*", folder, TSingleFileSystem::emAsk, true, kTodosLosAtributos);
+    return true;
+}
+
+std::string TFPaquetes::ItemName(int numero) const { return tabla_.Empty() ? "" : tabla_.Field(numero, 1); }
+
+int TFPaquetes::ItemType(int numero) const {
+    return tabla_.Empty() ? 0 : numtext::StrToInt(tabla_.Field(numero, 2));
+}
+
+int TFPaquetes::ItemHelpNumber(int numero) const {
+    return tabla_.Empty() ? 0 : numtext::StrToInt(tabla_.Field(numero, 5));
+}
+
+std::string TFPaquetes::ItemStatus(int numero) const {
+    if (tabla_.Empty()) return "";
+    const std::string estado = tabla_.Field(numero, kCampoEstado);
+    return estado.empty() ? "0" : estado;
+}
+
+std::string TFPaquetes::ItemField(int numero, int k) const {
+    return tabla_.Empty() ? "" : tabla_.FieldOrZero(numero, k);
+}
+
+void TFPaquetes::SetItemField(int numero, int k, const std::string& texto) {
+    tabla_.SetField(numero, k, texto);
+}
+
+bool TFPaquetes::StoreItemField(int numero, int k, const std::string& texto) {
+    if (!paqueteAbierto_) return false;
+    tabla_.PutField(numero, k, texto);
+    EscribeEntrada(*paquete_, kTablaReactivos, tabla_.Text());
+    return true;
+}
+
+bool TFPaquetes::StoreItemStatus(int numero, const std::string& texto) {
+    return StoreItemField(numero, kCampoEstado, texto);
+}
+
+bool TFPaquetes::StoreItemScore(int numero, const std::string& puntaje) {
+    return StoreItemField(numero, kCampoPuntaje, puntaje);
+}
+
+bool TFPaquetes::FetchItem(int numero, std::string& stream) {
+    try {
+        if (!paqueteAbierto_) return false;
+        const std::string nombre = ItemName(numero);
+        if (!paquete_->FileExists(nombre)) return false;
+        stream = LeeEntrada(*paquete_, nombre);
+        return !stream.empty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TFPaquetes::StoreItem(const std::string& stream, int numero) {
+    if (!paqueteAbierto_) return false;
+    EscribeEntrada(*paquete_, ItemName(numero), stream);
+    return true;
+}
+
+bool TFPaquetes::SavePackage(const std::filesystem::path& file) {
+    const auto avisa = [&](const std::string& texto) {
+        if (aviso_) aviso_("Error al Grabar archivo " + texto);
+    };
+    if (!paqueteAbierto_) {
+        const PaqueteNoAbierto error("TFPaquetes.SavePackage - el paquete no se pudo abrir; " +
+                                     file.string() + " se conserva sin cambios.");
+        avisa(error.what());
+        throw error;
+    }
+    try {
+        // The image in memory is exactly what goes to disk; it is written
+        // straight from there, without a second copy.
+        const auto imagen = paquete_->ImageBytes();
+        durable::ReplaceFile(file,
+                             std::string_view(reinterpret_cast<const char*>(imagen.data()), imagen.size()));
+        return true;
+    } catch (const durable::FileError&) {
+        return false;
+    } catch (const std::exception& e) {
+        avisa(e.what());
+        throw;
+    }
+}
+
+std::vector<std::string> TFPaquetes::Puntajes() const {
+    std::vector<std::string> puntajes;
+    for (int n = 1; n <= tabla_.Count(); ++n) puntajes.push_back(tabla_.Field(n, kCampoPuntaje));
+    return puntajes;
+}
+
+std::string TFPaquetes::ScoreSummary(std::vector<std::string>& areas) const {
+    return ::ScoreSummary(Puntajes(), areas);
+}

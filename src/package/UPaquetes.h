@@ -1,0 +1,121 @@
+// The package manager: holds the examinee's state file image and the media
+// package in memory, serves the exam window the items one by one, takes back
+// every answered item document, keeps the item table "Reactivos.cfg" up to
+// date, writes the state file, and keeps the run's event records.
+//
+// Memory streams are std::string byte buffers, as everywhere in the package
+// layer. Item numbers run from 1 to ItemCount(); a number outside that range
+// throws ListIndexError ("List index out of bounds (%d)") from every item
+// operation except when the item table is empty.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RegistrosExamen.h"
+#include "TablaReactivos.h"
+
+class TSingleFileSystem;
+
+// SavePackage refused to write: the package in memory did not open, so
+// writing it would put a damaged or empty image over the examinee's file.
+class PaqueteNoAbierto : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TFPaquetes {
+public:
+    // `hora` gives the time of day for the event log (default: local time).
+    explicit TFPaquetes(std::function<std::string()> hora = {});
+    ~TFPaquetes();
+    TFPaquetes(const TFPaquetes&) = delete;
+    TFPaquetes& operator=(const TFPaquetes&) = delete;
+
+    // Where SavePackage shows "Error al Grabar archivo " + the error's text;
+    // the exam window puts its message box here. Without one nothing is shown.
+    void SetAviso(std::function<void(const std::string&)> aviso) { aviso_ = std::move(aviso); }
+
+    // Opens the state file image (the whole file's bytes) with the package
+    // password and loads the item table when the package holds it. True when
+    // the root folder holds at least one ordinary file. A package that did not
+    // open is never saved (SavePackage refuses).
+    bool OpenPackage(const std::string* stream, const std::string& password);
+    // Opens the media package the same way; no item table.
+    bool OpenMedia(const std::string* stream, const std::string& password);
+    // Writes every media file, through all subfolders, into `folder`, keeping
+    // files that are already there. False when no media package is open.
+    bool ExportMedia(const std::filesystem::path& folder);
+
+    int ItemCount() const { return itemCount_; }
+    std::string ItemName(int numero) const;
+    int ItemType(int numero) const;        // field 2; throws numtext::ConversionError
+    int ItemHelpNumber(int numero) const;  // field 5; throws numtext::ConversionError
+    std::string ItemStatus(int numero) const;
+    std::string ItemField(int numero, int k) const;
+    // In the item table in memory only; nothing is written into the package.
+    void SetItemField(int numero, int k, const std::string& texto);
+
+    // Set field 6 (status) or field 8 (score) and write the whole item table
+    // into the package image. False when no package is open; errors of the
+    // container pass to the caller.
+    bool StoreItemStatus(int numero, const std::string& texto);
+    bool StoreItemScore(int numero, const std::string& puntaje);
+
+    // The item's document into `stream`. False when no package is open, the
+    // entry is missing or empty, or on any error.
+    bool FetchItem(int numero, std::string& stream);
+    // Replaces the item's document in the package image. False when no package
+    // is open; errors of the container (a missing entry among them) pass on.
+    bool StoreItem(const std::string& stream, int numero);
+
+    // Replaces the file with the package image, atomically: the old file stays
+    // whole until the new one is on disk. An error of the image, or a package
+    // that did not open, is shown as "Error al Grabar archivo " + its text and
+    // thrown; a failure of the file system answers false.
+    bool SavePackage(const std::filesystem::path& file);
+
+    // The event records of the run.
+    void LogEvent(const std::string& evento) { registros_.LogEvent(evento); }
+    void LogItemVisit(int numero, const std::string& nombre, const std::string& guia,
+                      const std::string& formulario, const std::string& calculadora,
+                      const std::string& usaCalculadora, const std::string& comoResponder,
+                      std::int64_t segundos) {
+        registros_.LogItemVisit(numero, nombre, guia, formulario, calculadora, usaCalculadora, comoResponder,
+                                segundos);
+    }
+    void LogItemTime(int numero, const std::string& nombre, std::int64_t segundos) {
+        registros_.LogItemTime(numero, nombre, segundos);
+    }
+    void LogItemScore(int numero, const std::string& nombre, double calificacion) {
+        registros_.LogItemScore(numero, nombre, calificacion);
+    }
+    const RegistrosExamen& Registros() const { return registros_; }
+
+    // The score table of the area lines ("name,first,last,score"); the area
+    // lines are changed in place. Conversion errors pass to the caller.
+    std::string ScoreSummary(std::vector<std::string>& areas) const;
+    // The score text of every item (field 8), item 1 first.
+    std::vector<std::string> Puntajes() const;
+
+    // The container of the state file, for tools and tests; null before OpenPackage.
+    TSingleFileSystem* Paquete() const { return paquete_.get(); }
+    bool PaqueteAbierto() const { return paqueteAbierto_; }
+
+private:
+    bool StoreItemField(int numero, int k, const std::string& texto);
+    void WriteItemTable();
+
+    std::unique_ptr<TSingleFileSystem> paquete_;
+    std::unique_ptr<TSingleFileSystem> media_;
+    bool paqueteAbierto_ = false;
+    TablaReactivos tabla_;
+    int itemCount_ = 0;
+    RegistrosExamen registros_;
+    std::function<void(const std::string&)> aviso_;
+};
