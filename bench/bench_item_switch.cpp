@@ -72,48 +72,43 @@ bool GuardaReactivo(TFPaquetes& paquetes, int reactivo, int vuelta, const std::f
     return paquetes.SavePackage(archivo);
 }
 
-// A package in which every item was answered once, so that the image keeps
-// its size while the benchmark runs.
-std::unique_ptr<TFPaquetes> PaqueteRespondido(const std::filesystem::path& archivo) {
-    static const std::string imagen = ImagenDePrueba();
-    auto paquetes = std::make_unique<TFPaquetes>();
-    if (!paquetes->OpenPackage(&imagen, kPassword)) return nullptr;
-    for (int n = 1; n <= kItems; ++n) {
-        paquetes->StoreItem(kRespuestas[0], n);
-        paquetes->StoreItemStatus(n, "1");
+// A state file in a scratch folder whose package had every item answered
+// once, so that the image keeps its size while the benchmark runs.
+struct Examen {
+    Carpeta carpeta;
+    std::filesystem::path archivo = carpeta.path / "F1.dat";
+    TFPaquetes paquetes;
+    bool listo = false;
+
+    Examen() {
+        static const std::string imagen = ImagenDePrueba();
+        if (!paquetes.OpenPackage(&imagen, kPassword)) return;
+        for (int n = 1; n <= kItems; ++n) {
+            paquetes.StoreItem(kRespuestas[0], n);
+            paquetes.StoreItemStatus(n, "1");
+        }
+        listo = paquetes.SavePackage(archivo);
     }
-    if (!paquetes->SavePackage(archivo)) return nullptr;
-    return paquetes;
-}
+};
 
 void BM_ItemSwitchStorage(benchmark::State& state) {
-    Carpeta carpeta;
-    const auto archivo = carpeta.path / "F1.dat";
-    const auto paquetes = PaqueteRespondido(archivo);
-    if (!paquetes) {
-        state.SkipWithError("the package did not open or save");
-        return;
-    }
+    Examen examen;
+    if (!examen.listo) return state.SkipWithError("the package did not open or save");
     int n = 0;
     for (auto _ : state) {
-        if (!GuardaReactivo(*paquetes, n % kItems + 1, n / kItems + 1, archivo))
+        if (!GuardaReactivo(examen.paquetes, n % kItems + 1, n / kItems + 1, examen.archivo))
             state.SkipWithError("the state file was not written");
         ++n;
     }
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(archivo)) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(examen.archivo)) / 1e6;
 }
 
 // The same number of bytes written durably, with nothing else to do.
 void BM_PlainDurableWrite(benchmark::State& state) {
-    Carpeta carpeta;
-    const auto archivo = carpeta.path / "F1.dat";
-    const auto paquetes = PaqueteRespondido(archivo);
-    if (!paquetes) {
-        state.SkipWithError("the package did not open or save");
-        return;
-    }
-    const std::string bytes(std::filesystem::file_size(archivo), 'x');
-    for (auto _ : state) durable::ReplaceFile(archivo, bytes);
+    Examen examen;
+    if (!examen.listo) return state.SkipWithError("the package did not open or save");
+    const std::string bytes(std::filesystem::file_size(examen.archivo), 'x');
+    for (auto _ : state) durable::ReplaceFile(examen.archivo, bytes);
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 

@@ -28,7 +28,9 @@ bool TieneArchivos(TSingleFileSystem& fs) {
 }
 
 // Frees the container in the role, holds a new one loaded from the image
-// (also when loading fails) and tells whether it opened.
+// (also when loading fails) and tells whether it opened. A password that does
+// not open the key block counts as not opened: its directory is noise, and
+// pages written with its key would spoil the file for the right password.
 bool AbreContenedor(std::unique_ptr<TSingleFileSystem>& rol, const std::string* stream,
                     const std::string& password) {
     if (!stream) return false;
@@ -36,7 +38,7 @@ bool AbreContenedor(std::unique_ptr<TSingleFileSystem>& rol, const std::string* 
         rol.reset();
         rol = NuevoContenedor(password);
         rol->LoadFromBytes(std::vector<uint8_t>(stream->begin(), stream->end()));
-        return TieneArchivos(*rol);
+        return rol->PasswordValid() && TieneArchivos(*rol);
     } catch (const std::exception&) {
         return false;
     }

@@ -164,6 +164,9 @@ TEST(TFPaquetes, OpeningAnswersNoForWhatIsNotAPackageWithFiles) {
     const std::string soloCarpetas = Imagen({{"sub/R1.xml", "x"}});
     EXPECT_FALSE(p.OpenPackage(&soloCarpetas, kPassword));
     EXPECT_FALSE(p.OpenMedia(&soloCarpetas, kPassword));
+    const std::string buena = Imagen(Paquete());
+    EXPECT_FALSE(p.OpenPackage(&buena, "otra-clave"));
+    EXPECT_EQ(p.ItemCount(), 0);
 
     // a failed reopening keeps the item table that was loaded
     Abierto a;
@@ -194,6 +197,14 @@ TEST(TFPaquetes, PackageThatDidNotOpenIsNeverSaved) {
     TFPaquetes nunca;
     EXPECT_THROW(nunca.SavePackage(archivo), PaqueteNoAbierto);
     EXPECT_EQ(ReadFileBytes(archivo), danado);
+
+    // nor is a sound package opened with a wrong password
+    const std::string buena = Imagen(Paquete());
+    WriteFileBytes(archivo, buena);
+    TFPaquetes ajena;
+    EXPECT_FALSE(ajena.OpenPackage(&buena, "otra-clave"));
+    EXPECT_THROW(ajena.SavePackage(archivo), PaqueteNoAbierto);
+    EXPECT_EQ(ReadFileBytes(archivo), buena);
 }
 
 TEST(TFPaquetes, SaveIntoAMissingFolderAnswersNo) {
