@@ -64,12 +64,12 @@ struct Carpeta {
 
 const std::string kRespuestas[2] = {Documento(kRespuesta, 1001), Documento(kRespuesta, 1002)};
 
-// The storage side of leaving item `reactivo`.
-bool GuardaReactivo(TFPaquetes& paquetes, int reactivo, int vuelta, const std::filesystem::path& archivo) {
+// What leaving item `reactivo` changes in the package image; each round
+// over the items stores documents other than the last round's.
+void DejaReactivo(TFPaquetes& paquetes, int reactivo, int vuelta) {
     paquetes.StoreItem(kRespuestas[vuelta % 2], reactivo);
     paquetes.StoreItemStatus(reactivo, "1");
     paquetes.StoreItemScore(reactivo, "0.5");
-    return paquetes.SavePackage(archivo);
 }
 
 // A state file in a scratch folder whose package had every item answered
@@ -96,11 +96,23 @@ void BM_ItemSwitchStorage(benchmark::State& state) {
     if (!examen.listo) return state.SkipWithError("the package did not open or save");
     int n = 0;
     for (auto _ : state) {
-        if (!GuardaReactivo(examen.paquetes, n % kItems + 1, n / kItems + 1, examen.archivo))
+        DejaReactivo(examen.paquetes, n % kItems + 1, n / kItems + 1);
+        if (!examen.paquetes.SavePackage(examen.archivo))
             state.SkipWithError("the state file was not written");
         ++n;
     }
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(examen.archivo)) / 1e6;
+}
+
+// The part in memory alone: the document, the status and the score.
+void BM_ItemSwitchInMemory(benchmark::State& state) {
+    Examen examen;
+    if (!examen.listo) return state.SkipWithError("the package did not open or save");
+    int n = 0;
+    for (auto _ : state) {
+        DejaReactivo(examen.paquetes, n % kItems + 1, n / kItems + 1);
+        ++n;
+    }
 }
 
 // The same number of bytes written durably, with nothing else to do.
@@ -116,4 +128,5 @@ void BM_PlainDurableWrite(benchmark::State& state) {
 
 BENCHMARK(BM_PlainDurableWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ItemSwitchStorage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ItemSwitchInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
