@@ -1,6 +1,9 @@
 #include "UModeloReactivo.h"
 
 #include "UColor_Utils.h"
+#include "Win1252.h"
+
+#include <algorithm>
 
 namespace reactivos {
 
@@ -26,6 +29,17 @@ TFuente LeerFuente(pugi::xml_node raiz, const std::string& clave) {
 
 TPanel LeerPanel(pugi::xml_node raiz, const std::string& clave) {
     return {LeerRect(raiz, clave), LeerFuente(raiz, clave)};
+}
+
+std::optional<std::filesystem::path> RutaMedio(const std::filesystem::path& carpeta, std::string_view nombre) {
+    if (nombre.empty()) return std::nullopt;
+    std::string relativo(nombre);
+    std::replace(relativo.begin(), relativo.end(), '\\', '/');
+    if (relativo.front() == '/' || (relativo.size() > 1 && relativo[1] == ':')) return std::nullopt;
+    const std::filesystem::path p = win1252::ToPath(relativo);
+    for (const auto& parte : p)
+        if (parte == "..") return std::nullopt;
+    return carpeta / p;
 }
 
 char LetraOpcion(int n) { return (n >= 1 && n <= 5) ? "abcde"[n - 1] : ' '; }

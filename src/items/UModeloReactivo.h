@@ -23,6 +23,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -82,6 +83,11 @@ struct TCalificacion {
 
 // "a".."e" for 1..5.
 char LetraOpcion(int n);
+
+// The item media folder joined with a file name from a document ("\" as
+// folder separator). None for an empty name and for a name that would reach
+// outside the folder ("..", an absolute path, a drive letter).
+std::optional<std::filesystem::path> RutaMedio(const std::filesystem::path& carpeta, std::string_view nombre);
 
 class TModeloReactivo {
 public:

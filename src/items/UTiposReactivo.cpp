@@ -17,4 +17,10 @@ std::unique_ptr<TModeloReactivo> CrearModeloReactivo(int tipo) {
     }
 }
 
+int TipoDeclarado(const std::string& stream) {
+    pugi::xml_document doc;
+    uxml::ParseDocument(uxml::CleanItemText(stream), doc);
+    return uxml::ReadInt(doc.document_element(), "identificacion/tipo_reactivo");
+}
+
 }  // namespace reactivos

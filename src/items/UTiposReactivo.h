@@ -18,4 +18,9 @@ bool EsTipoReactivo(int tipo);
 // type whose model is not built yet.
 std::unique_ptr<TModeloReactivo> CrearModeloReactivo(int tipo);
 
+// The item type a document declares in identificacion/tipo_reactivo (the
+// player takes it from the item table instead); 0 when it declares none.
+// Throws uxml::TErrorReactivo for a document that is not XML.
+int TipoDeclarado(const std::string& stream);
+
 }  // namespace reactivos

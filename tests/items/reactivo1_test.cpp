@@ -246,3 +246,11 @@ TEST(Reactivo1, FixtureDocumentLoadsWithItsLayout) {
     EXPECT_EQ(m.Audio()->limite, 2);
     EXPECT_EQ(m.Audio()->barraColor1, 0x2BC1FFu);
 }
+
+TEST(RutaMedio, JoinsPlainNamesAndRefusesEscapes) {
+    const std::filesystem::path carpeta = "/datos";
+    EXPECT_EQ(reactivos::RutaMedio(carpeta, "foto.png"), carpeta / "foto.png");
+    EXPECT_EQ(reactivos::RutaMedio(carpeta, "sub\\foto.png"), carpeta / "sub" / "foto.png");
+    for (const char* malo : {"", "..\\x.png", "a/../../x", "/etc/passwd", "C:\\x.png", "\\x.png"})
+        EXPECT_FALSE(reactivos::RutaMedio(carpeta, malo)) << malo;
+}

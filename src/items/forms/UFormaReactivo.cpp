@@ -1,0 +1,175 @@
+#include "UFormaReactivo.h"
+
+#include "UBotonImagen.h"
+#include "UCargaImagenes.h"
+#include "UHtmlLabel.h"
+#include "UPanelAudio.h"
+#include "UVistaComun.h"
+#include "UfWeb.h"
+#include "Win1252Qt.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The small answer-type icon beside the caption: a white pencil on a blue
+// rounded square.
+QPixmap IconoTipoRespuesta() {
+    QPixmap pm(22, 22);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(40, 110, 190));
+    p.setPen(QPen(QColor(220, 230, 245), 1));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 21, 21), 4, 4);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(6, 16), QPointF(15, 7));
+    p.setPen(QPen(QColor(255, 200, 80), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(15, 7), QPointF(16.5, 5.5));
+    p.setPen(QPen(Qt::white, 1));
+    p.drawLine(QPointF(4.5, 18), QPointF(9, 18));
+    return pm;
+}
+
+}  // namespace
+
+TFormaReactivo::TFormaReactivo(QWidget* owner) : QWidget(owner) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(74, 74, 74));
+    setPalette(pal);
+    resize(kAncho, kAlto);
+}
+
+TFormaReactivo::~TFormaReactivo() {
+    // The audio panel stops its prompt as it is destroyed with the form.
+    QApplication::restoreOverrideCursor();
+}
+
+std::optional<std::filesystem::path> TFormaReactivo::Ruta(const std::string& nombre) const {
+    return reactivos::RutaMedio(carpetaMedios_, nombre);
+}
+
+bool TFormaReactivo::CargaImagenMedio(QLabel* control, const std::string& nombre) const {
+    const auto ruta = Ruta(nombre);
+    return ruta && CargaImagen(control, *ruta, descifrar_, fetcher_);
+}
+
+QImage TFormaReactivo::CargaPictureMedio(const std::string& nombre) const {
+    QImage img;
+    const auto ruta = Ruta(nombre);
+    if (ruta) CargaPicture(img, *ruta, descifrar_, fetcher_);
+    return img;
+}
+
+std::optional<std::string> TFormaReactivo::CargaStreamMedio(const std::string& nombre) const {
+    const auto ruta = Ruta(nombre);
+    std::string stream;
+    if (!ruta || !CargaStream(stream, *ruta, descifrar_, fetcher_)) return std::nullopt;
+    return stream;
+}
+
+std::string TFormaReactivo::CargaTextoMedio(const std::string& nombre) const {
+    const auto ruta = Ruta(nombre);
+    return ruta ? CargaTexto(*ruta, descifrar_, fetcher_) : std::string();
+}
+
+void TFormaReactivo::LoadItem(const std::string& stream) {
+    delete contenido_;
+    contenido_ = nullptr;
+    pnlAudio_ = nullptr;
+    btnWeb_ = nullptr;
+    imgBack_ = nullptr;
+    if (!Modelo().Load(stream)) return;
+
+    contenido_ = new QWidget(this);
+    contenido_->setObjectName("contenido");
+    contenido_->setGeometry(0, 0, kAncho, kAlto);
+    ConstruirComun();
+    ConstruirTipo();
+    ConstruirAudio();
+    ConstruirBotonPaginas();
+    MostrarRespuestas();
+    contenido_->show();
+}
+
+void TFormaReactivo::ConstruirComun() {
+    PreparaClave();
+    const reactivos::TModeloReactivo& m = Modelo();
+
+    imgBack_ = new QLabel(contenido_);
+    imgBack_->setObjectName("ImgBack");
+    imgBack_->setScaledContents(true);
+    imgBack_->setGeometry(vista::RectQt(m.Fondo().rect));
+    if (!m.Fondo().imagen.empty()) CargaImagenMedio(imgBack_, m.Fondo().imagen);
+    imgBack_->lower();
+
+    lblEncabezado_ = new THtmlLabel(contenido_);
+    lblEncabezado_->setObjectName("lblEncabezado");
+    lblEncabezado_->setGeometry(8, 6, 466, 28);
+    lblEncabezado_->SetHtml(m.Encabezado());
+
+    lblHeader2_ = new THtmlLabel(contenido_);
+    lblHeader2_->setObjectName("lblHeader2");
+    lblHeader2_->setGeometry(480, 8, 112, 20);
+    lblHeader2_->SetHtmlQt(m.Ingles() ? "<font color=\"#FFFFFF\">Type of answer</font>"
+                                      : " <font color=\"#FFFFFF\">Tipo de respuesta</font> ");
+
+    icono_ = new QLabel(contenido_);
+    icono_->setObjectName("imgTipoRespuesta");
+    icono_->setGeometry(594, 5, 22, 22);
+    icono_->setPixmap(IconoTipoRespuesta());
+}
+
+void TFormaReactivo::ConstruirAudio() {
+    const auto& audio = Modelo().Audio();
+    if (!audio) return;
+    pnlAudio_ = new TPanelAudio(contenido_);
+    pnlAudio_->Construir(
+        *audio,
+        [this](const std::string& nombre) {
+            const QImage img = nombre.empty() ? QImage() : CargaPictureMedio(nombre);
+            return QPixmap::fromImage(img);
+        },
+        CargaStreamMedio(audio->archivo));
+    if (Modelo().AudioRestaurado()) pnlAudio_->SetEstado(Modelo().EstadoAudioSegunCuenta(pnlAudio_->HayStream()));
+    connect(pnlAudio_, &TPanelAudio::reproduccionTerminada, this, [this] {
+        Modelo().AudioReproducido();
+        AudioTerminado();
+        pnlAudio_->SetEstado(Modelo().EstadoAudioSegunCuenta(pnlAudio_->HayStream()));
+    });
+}
+
+void TFormaReactivo::ConstruirBotonPaginas() {
+    const auto& paginas = Modelo().Paginas();
+    if (!paginas) return;
+    btnWeb_ = new TBotonImagen(contenido_, true);
+    btnWeb_->setObjectName("btnWeb");
+    btnWeb_->setGeometry(vista::RectQt(paginas->rect));
+    btnWeb_->hide();
+    if (!paginas->imagen.empty()) {
+        const QImage img = CargaPictureMedio(paginas->imagen);
+        if (!img.isNull()) {
+            btnWeb_->SetImagen(QPixmap::fromImage(img));
+            btnWeb_->show();
+        }
+    }
+    connect(btnWeb_, &TBotonImagen::clic, this, &TFormaReactivo::AbrirPaginas);
+}
+
+void TFormaReactivo::AbrirPaginas() {
+    const auto& paginas = Modelo().Paginas();
+    const auto ruta = paginas ? Ruta(paginas->archivo) : std::nullopt;
+    if (!ruta) return;
+    TfWeb web(this);
+    try {
+        web.Open(*ruta, carpetaMedios_);
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+        return;
+    }
+    web.exec();
+}

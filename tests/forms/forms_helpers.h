@@ -1,0 +1,29 @@
+// Shared by the item form tests: the fixture media enciphered with the media
+// key into a scratch folder, as the exam window leaves them, and small waits.
+#pragma once
+
+#include "TestPaths.h"
+
+#include <QString>
+
+#include <string>
+
+namespace formtest {
+
+// tests/data/items as a media folder: every file enciphered with the media key.
+class CarpetaMedios {
+public:
+    CarpetaMedios();
+    const std::filesystem::path& path() const { return dir_.path(); }
+    void Quita(const std::string& nombre) const;
+
+private:
+    testsupport::TempDir dir_;
+};
+
+std::string Fixture(const std::string& nombre);
+
+// The fixture item with `buscar` replaced by `poner` (once, which must exist).
+std::string Cambia(std::string doc, const std::string& buscar, const std::string& poner);
+
+}  // namespace formtest
