@@ -1,10 +1,10 @@
 // Item documents from outside: loading must either succeed or fail with the
 // item error, and a saved document must load again and save the same.
-#include "UModeloReactivo1.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "UModeloReactivo1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string doc(reinterpret_cast<const char*>(data), size);

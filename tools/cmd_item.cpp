@@ -1,22 +1,20 @@
 // tesvar-tool grade / preview: check how an item document scores, and look at
 // it as the examinee will. Sections are printed in UTF-8 for the terminal;
 // the document keeps its Windows-1252 bytes.
-#include "ToolCommand.h"
+#include <QApplication>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <iostream>
 
 #include "Archivos.h"
 #include "DurableFile.h"
+#include "ToolCommand.h"
 #include "UFabricaFormas.h"
 #include "UFormaReactivo.h"
 #include "UTiposReactivo.h"
 #include "UXML_Utils.h"
 #include "Win1252.h"
-
-#include <QApplication>
-#include <QTimer>
-#include <QVBoxLayout>
-
-#include <filesystem>
-#include <iostream>
 
 namespace tool {
 namespace {
@@ -69,7 +67,8 @@ void ImprimeRespuestas(const std::string& guardado) {
     pugi::xml_document doc;
     uxml::ParseDocument(guardado, doc);
     for (const char* nombre : {"respuestas", "CALIFICA"})
-        if (pugi::xml_node e = uxml::FindChild(nombre, doc.document_element())) std::cout << win1252::ToUtf8(uxml::SerializeElement(e));
+        if (pugi::xml_node e = uxml::FindChild(nombre, doc.document_element()))
+            std::cout << win1252::ToUtf8(uxml::SerializeElement(e));
 }
 
 int Preview(std::vector<std::string> args) {
@@ -129,7 +128,8 @@ int Preview(std::vector<std::string> args) {
 }
 
 const ToolCommandRegistration kGrade({"grade", "grade ITEM.xml [--media DIR]",
-                                      "print the score section an item document's saved answers earn", Grade});
+                                      "print the score section an item document's saved answers earn",
+                                      Grade});
 const ToolCommandRegistration kPreview(
     {"preview", "preview ITEM.xml --media DIR [--plain-media] [--save OUT.xml] [--close-after MS]",
      "show an item as the examinee sees it; on close print its answers and score section", Preview});

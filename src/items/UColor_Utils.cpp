@@ -1,8 +1,8 @@
 #include "UColor_Utils.h"
 
-#include "UXML_Utils.h"
-
 #include <cstdio>
+
+#include "UXML_Utils.h"
 
 namespace ucolor {
 

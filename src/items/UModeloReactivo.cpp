@@ -1,9 +1,9 @@
 #include "UModeloReactivo.h"
 
+#include <algorithm>
+
 #include "UColor_Utils.h"
 #include "Win1252.h"
-
-#include <algorithm>
 
 namespace reactivos {
 
@@ -31,7 +31,8 @@ TPanel LeerPanel(pugi::xml_node raiz, const std::string& clave) {
     return {LeerRect(raiz, clave), LeerFuente(raiz, clave)};
 }
 
-std::optional<std::filesystem::path> RutaMedio(const std::filesystem::path& carpeta, std::string_view nombre) {
+std::optional<std::filesystem::path> RutaMedio(const std::filesystem::path& carpeta,
+                                               std::string_view nombre) {
     if (nombre.empty()) return std::nullopt;
     std::string relativo(nombre);
     std::replace(relativo.begin(), relativo.end(), '\\', '/');
@@ -145,7 +146,8 @@ void TModeloReactivo::LeerBotonPaginas(pugi::xml_node base) {
     const std::string archivo = uxml::ReadTextAt("arch_pagina", base);
     if (archivo.empty()) return;
     const pugi::xml_node raiz = Raiz();
-    paginas_ = TBotonPaginas{archivo, LeerRect(raiz, "pantalla/pnlWeb"), ReadText(raiz, "pantalla/pnlWeb/imagen")};
+    paginas_ =
+        TBotonPaginas{archivo, LeerRect(raiz, "pantalla/pnlWeb"), ReadText(raiz, "pantalla/pnlWeb/imagen")};
 }
 
 void TModeloReactivo::RestaurarCantPlay(std::optional<int> cuenta) {

@@ -18,14 +18,13 @@
 //   WriteAnswers(r)       write the type's answer elements into `respuestas`.
 #pragma once
 
-#include "UXML_Utils.h"
-
-#include <pugixml.hpp>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
+
+#include "UXML_Utils.h"
 
 namespace reactivos {
 
@@ -57,13 +56,13 @@ struct TFondo {
 
 // The spoken prompt and its panel (`pnlAudio`).
 struct TAudioPrompt {
-    std::string archivo;  // arch_audio
-    int limite = 0;       // VecesPlay, else pantalla/pnlAudio/VecesPlay
-    TRect rect;           // place of the panel; w x h is the button picture
+    std::string archivo;         // arch_audio
+    int limite = 0;              // VecesPlay, else pantalla/pnlAudio/VecesPlay
+    TRect rect;                  // place of the panel; w x h is the button picture
     int barraW = 0, barraH = 0;  // barraW 0: no bar and no time label
     uint32_t barraColor1 = 0, barraColor2 = 0, barraColorTexto = 0;
     std::string imagen1, imagen2, imagen3;  // ready, playing, used up
-    bool tamanoLeido = true;  // false when the bar keys could not be read
+    bool tamanoLeido = true;                // false when the bar keys could not be read
 };
 
 enum class EstadoAudio { Ninguno, Listo, Reproduciendo, Agotado };

@@ -13,8 +13,7 @@ namespace {
 // The value of a required child of an option: own value, else its CDATA.
 std::string ValorRequerido(pugi::xml_node opcion, const char* nombre, int n) {
     const pugi::xml_node e = FindChild(nombre, opcion);
-    if (!e)
-        throw TErrorReactivo(std::string("option ") + LetraOpcion(n) + " has no " + nombre + " element");
+    if (!e) throw TErrorReactivo(std::string("option ") + LetraOpcion(n) + " has no " + nombre + " element");
     return ReadText(opcion, nombre);
 }
 

@@ -3,10 +3,10 @@
 // among a to d costs a quarter point, "No sé" or no choice scores 0.
 #pragma once
 
-#include "UModeloReactivo.h"
-
 #include <array>
 #include <string>
+
+#include "UModeloReactivo.h"
 
 namespace reactivos {
 

@@ -1,9 +1,9 @@
 #include "UPaginasWeb.h"
 
+#include <stdexcept>
+
 #include "NumeroTexto.h"
 #include "Win1252.h"
-
-#include <stdexcept>
 
 namespace paginas {
 

@@ -10,7 +10,7 @@
 namespace paginas {
 
 struct TGrupo {
-    int primera = 1;  // number of its first page
+    int primera = 1;       // number of its first page
     bool visible = false;  // the first page is marked VISIBLE="TRUE": a tab at opening
 };
 

@@ -1,8 +1,8 @@
 #include "UTiposReactivo.h"
 
-#include "UModeloReactivo1.h"
-
 #include <algorithm>
+
+#include "UModeloReactivo1.h"
 
 namespace reactivos {
 
@@ -12,8 +12,10 @@ bool EsTipoReactivo(int tipo) {
 
 std::unique_ptr<TModeloReactivo> CrearModeloReactivo(int tipo) {
     switch (tipo) {
-        case 1: return std::make_unique<TModeloReactivo1>();
-        default: return nullptr;  // not an item type, or its model is not built yet
+        case 1:
+            return std::make_unique<TModeloReactivo1>();
+        default:
+            return nullptr;  // not an item type, or its model is not built yet
     }
 }
 

@@ -2,10 +2,10 @@
 // window class TFReactivoN in the forms layer.
 #pragma once
 
-#include "UModeloReactivo.h"
-
 #include <array>
 #include <memory>
+
+#include "UModeloReactivo.h"
 
 namespace reactivos {
 

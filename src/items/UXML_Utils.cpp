@@ -1,14 +1,14 @@
 #include "UXML_Utils.h"
 
-#include "NumeroTexto.h"
-#include "Win1252.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include "NumeroTexto.h"
+#include "Win1252.h"
 
 namespace uxml {
 
@@ -51,10 +51,17 @@ Lectura LeerConRespaldo(pugi::xml_node root, std::string_view path) {
     r.tieneHijo = static_cast<bool>(first);
     if (r.texto.empty() && first) {
         switch (first.type()) {
-            case pugi::node_cdata: r.texto = first.value(); break;
-            case pugi::node_pcdata: r.texto = DecodeEntities(first.value()); break;
-            case pugi::node_element: r.texto = OwnValue(first); break;
-            default: break;
+            case pugi::node_cdata:
+                r.texto = first.value();
+                break;
+            case pugi::node_pcdata:
+                r.texto = DecodeEntities(first.value());
+                break;
+            case pugi::node_element:
+                r.texto = OwnValue(first);
+                break;
+            default:
+                break;
         }
     }
     return r;
@@ -64,10 +71,9 @@ Lectura LeerConRespaldo(pugi::xml_node root, std::string_view path) {
 
 std::string CleanItemText(std::string text) {
     static const std::pair<std::string_view, std::string_view> kPasos[] = {
-        {"\t", ""},       {"\n", ""},        {"\r", ""},        {"<a ", "<A "},
-        {"href", "HREF"}, {"</a>", "</A>"},  {"&ldquo;", "\""}, {"&rdquo;", "\""},
-        {"&#x1F;", ""},   {"\x1F", ""},      {"&#x1E;", ""},    {"\x1E", ""},
-        {"&amp;", "&"},   {"[INF]", "&infin;"},
+        {"\t", ""},       {"\n", ""},        {"\r", ""},        {"<a ", "<A "},       {"href", "HREF"},
+        {"</a>", "</A>"}, {"&ldquo;", "\""}, {"&rdquo;", "\""}, {"&#x1F;", ""},       {"\x1F", ""},
+        {"&#x1E;", ""},   {"\x1E", ""},      {"&amp;", "&"},    {"[INF]", "&infin;"},
     };
     for (const auto& [from, to] : kPasos) ReplaceAll(text, from, to);
     return text;
@@ -127,11 +133,16 @@ std::string DecodeEntities(std::string_view raw) {
         }
         const std::string_view name = raw.substr(i + 1, semi - i - 1);
         std::string decoded;
-        if (name == "lt") decoded = "<";
-        else if (name == "gt") decoded = ">";
-        else if (name == "amp") decoded = "&";
-        else if (name == "quot") decoded = "\"";
-        else if (name == "apos") decoded = "'";
+        if (name == "lt")
+            decoded = "<";
+        else if (name == "gt")
+            decoded = ">";
+        else if (name == "amp")
+            decoded = "&";
+        else if (name == "quot")
+            decoded = "\"";
+        else if (name == "apos")
+            decoded = "'";
         else if (name.size() > 1 && name[0] == '#') {
             const bool hex = name[1] == 'x' || name[1] == 'X';
             const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -143,8 +154,10 @@ std::string DecodeEntities(std::string_view raw) {
                 // as references for the HTML labels to resolve.
                 std::string utf8;
                 const auto c = static_cast<char32_t>(code);
-                if (c < 0x80) utf8 = static_cast<char>(c);
-                else if (c < 0x800) utf8 = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+                if (c < 0x80)
+                    utf8 = static_cast<char>(c);
+                else if (c < 0x800)
+                    utf8 = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
                 else if (c < 0x10000)
                     utf8 = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
                 const std::string bytes = utf8.empty() ? std::string() : win1252::FromUtf8(utf8, '\0');

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <pugixml.hpp>
-
 #include <stdexcept>
 #include <string>
 #include <string_view>

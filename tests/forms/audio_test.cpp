@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
 #include "UDecodificadorMp3.h"
 #include "UPanelAudio.h"
 #include "UReactivo1.h"
 #include "forms_helpers.h"
-
-#include <QPointer>
-#include <QSignalSpy>
-#include <QTest>
 
 using formtest::Cambia;
 using formtest::Fixture;
@@ -29,7 +29,8 @@ protected:
     }
     // The fixture with the short prompt and the given limit keys.
     static std::string ConLimite(const std::string& veces) {
-        return Cambia(Cambia(Fixture("reactivo1.xml"), "pregunta.mp3", "corto.mp3"), "<VecesPlay>2</VecesPlay>", veces);
+        return Cambia(Cambia(Fixture("reactivo1.xml"), "pregunta.mp3", "corto.mp3"),
+                      "<VecesPlay>2</VecesPlay>", veces);
     }
     static void Clic(TPanelAudio* p) { QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(10, 10)); }
     static bool EsperaFin(TPanelAudio* p) {

@@ -1,9 +1,9 @@
 #include "forms_helpers.h"
 
+#include <gtest/gtest.h>
+
 #include "Claves.h"
 #include "UCargaCrypt.h"
-
-#include <gtest/gtest.h>
 
 namespace formtest {
 

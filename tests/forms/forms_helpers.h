@@ -2,11 +2,10 @@
 // key into a scratch folder, as the exam window leaves them, and small waits.
 #pragma once
 
-#include "TestPaths.h"
-
 #include <QString>
-
 #include <string>
+
+#include "TestPaths.h"
 
 namespace formtest {
 

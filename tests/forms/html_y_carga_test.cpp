@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "Claves.h"
-#include "UCargaImagenes.h"
-#include "UHtmlLabel.h"
-#include "forms_helpers.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImageWriter>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "Claves.h"
+#include "UCargaImagenes.h"
+#include "UHtmlLabel.h"
+#include "forms_helpers.h"
 
 using formtest::Fixture;
 
@@ -20,8 +20,10 @@ TEST(HtmlLabel, ShowsWhatItemDocumentsUse) {
     auto imagenes = std::make_shared<TContenedorImagenes>();
     imagenes->Agregar("Flecha.PNG", QImage(17, 9, QImage::Format_RGB32));
     l.SetImagenes(imagenes);
-    l.SetHtml("<P>x<SUP>2</SUP>&nbsp;&infin;</P><FONT COLOR=\"#FF0000\" BGCOLOR=\"#00FF00\">r</FONT><BR>"
-              "<TABLE><TR><TD>c1</TD><TD>c2</TD></TR></TABLE>Espa\xF1" "a<IMG SRC=\"flecha.png\">");
+    l.SetHtml(
+        "<P>x<SUP>2</SUP>&nbsp;&infin;</P><FONT COLOR=\"#FF0000\" BGCOLOR=\"#00FF00\">r</FONT><BR>"
+        "<TABLE><TR><TD>c1</TD><TD>c2</TD></TR></TABLE>Espa\xF1"
+        "a<IMG SRC=\"flecha.png\">");
     const QString texto = l.TextoPlano();
     EXPECT_TRUE(texto.contains(QString::fromUtf8("x2 ∞"))) << texto.toStdString();  // &nbsp; reads as a space
     EXPECT_TRUE(texto.contains(QString::fromUtf8("España"))) << texto.toStdString();
@@ -29,7 +31,8 @@ TEST(HtmlLabel, ShowsWhatItemDocumentsUse) {
     EXPECT_GE(l.sizeHint().height(), 9);
     EXPECT_EQ(HtmlParaQt("<FONT COLOR=\"#FF0000\" BGCOLOR=\"#00FF00\">"),
               "<FONT COLOR=\"#FF0000\" style=\"background-color:#00FF00\">");
-    EXPECT_EQ(HtmlParaQt("<font bgcolor=#123456 size=2>"), "<font style=\"background-color:#123456\" size=2>");
+    EXPECT_EQ(HtmlParaQt("<font bgcolor=#123456 size=2>"),
+              "<font style=\"background-color:#123456\" size=2>");
 }
 
 TEST(HtmlLabel, ClickingALinkReportsItsTarget) {
@@ -80,8 +83,10 @@ TEST(CargaImagen, KindComesFromTheFirstBytesAndFailuresKeepThePicture) {
         std::string bytes;
         bool carga;
     } casos[] = {
-        {"a.bmp", Codifica(muestra, "BMP"), true},   {"a.png", Codifica(muestra, "PNG"), true},
-        {"a.jpg", Codifica(muestra, "JPEG"), true},  {"a.ppm", Codifica(muestra, "PPM"), false},
+        {"a.bmp", Codifica(muestra, "BMP"), true},
+        {"a.png", Codifica(muestra, "PNG"), true},
+        {"a.jpg", Codifica(muestra, "JPEG"), true},
+        {"a.ppm", Codifica(muestra, "PPM"), false},
         {"roto.png", Codifica(muestra, "PNG").substr(0, 30), false},
         {"bm.bin", "BM" + Codifica(muestra, "PNG"), false},  // "BM" decides, whatever follows
     };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
 #include "UBotonImagen.h"
 #include "UFabricaFormas.h"
 #include "UHtmlLabel.h"
@@ -7,11 +11,6 @@
 #include "UReactivo1.h"
 #include "UTiposReactivo.h"
 #include "forms_helpers.h"
-
-#include <QLabel>
-#include <QTest>
-
-#include <memory>
 
 using formtest::Cambia;
 using formtest::Fixture;
@@ -41,7 +40,9 @@ void Clic(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().cente
 TEST(FReactivo1, ShowsQuestionFiveOptionsReferenceAndAudio) {
     formtest::CarpetaMedios medios;
     auto f = Abre(medios, Fixture("reactivo1.xml"));
-    EXPECT_TRUE(f->findChild<THtmlLabel*>("pnlPregunta")->TextoPlano().contains(QString::fromUtf8("¿Cuál es la capital")));
+    EXPECT_TRUE(f->findChild<THtmlLabel*>("pnlPregunta")
+                    ->TextoPlano()
+                    .contains(QString::fromUtf8("¿Cuál es la capital")));
     for (int n = 1; n <= 5; ++n) {
         ASSERT_TRUE(Boton(*f, n));
         EXPECT_TRUE(Boton(*f, n)->isVisible());

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTextBrowser>
+
 #include "UPaginasWeb.h"
 #include "UfWeb.h"
 #include "forms_helpers.h"
-
-#include <QTextBrowser>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TestPaths.h"
 #include "UModeloReactivo1.h"
-
-#include <vector>
 
 using reactivos::TModeloReactivo1;
 
@@ -26,13 +26,15 @@ struct Doc {
 };
 
 std::string Documento(const Doc& d) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>\r\n<datos>\r\n"
-                    "<identificacion><encabezado><![CDATA[<b>Cabecera</b>]]></encabezado></identificacion>\r\n"
-                    "<pregunta><![CDATA[\xBF" "Capital?]]></pregunta><opciones>";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>\r\n<datos>\r\n"
+        "<identificacion><encabezado><![CDATA[<b>Cabecera</b>]]></encabezado></identificacion>\r\n"
+        "<pregunta><![CDATA[\xBF"
+        "Capital?]]></pregunta><opciones>";
     const char* textos[] = {"<p>Madrid</p><p>x</p>", "Roma", "<P>Par\xEDs</P>", "Lima"};
     for (int n = 1; n <= 4; ++n)
-        s += "<opcion><texto><![CDATA[" + std::string(textos[n - 1]) + "]]></texto><id>ID" + std::to_string(n) +
-             "</id><correcta>" + (n == d.correcta ? "1" : "0") + "</correcta></opcion>";
+        s += "<opcion><texto><![CDATA[" + std::string(textos[n - 1]) + "]]></texto><id>ID" +
+             std::to_string(n) + "</id><correcta>" + (n == d.correcta ? "1" : "0") + "</correcta></opcion>";
     s += "</opciones>" + d.extra + "<ingles>" + d.ingles + "</ingles>";
     if (!d.puntos.empty()) s += "<puntos>" + d.puntos + "</puntos>";
     s += "<respuestas>" + d.respuestas + "</respuestas>";
@@ -89,7 +91,8 @@ TEST(Reactivo1, ScoresEveryKindOfAnswer) {
         EXPECT_EQ(Hijo(califica, "CALIFICACION"), c.calificacion);
         std::string guardado;
         m.SaveAnswers(guardado);
-        EXPECT_NE(guardado.find("<respuestas>" + Respuestas(c.opciones, 0) + "</respuestas>"), std::string::npos)
+        EXPECT_NE(guardado.find("<respuestas>" + Respuestas(c.opciones, 0) + "</respuestas>"),
+                  std::string::npos)
             << guardado;
     }
 }
@@ -108,12 +111,13 @@ TEST(Reactivo1, ScoreSectionListsFourOptionsBeforePantallaOnce) {
     ASSERT_NE(califica, std::string::npos);
     EXPECT_EQ(guardado.find("<CALIFICA><TOTAL>", califica + 1), std::string::npos);
     EXPECT_EQ(guardado.find("</OPCIONES></CALIFICA><pantalla>"), guardado.find("</OPCIONES>"));
-    EXPECT_NE(guardado.find("<OPCION><ORDEN>1</ORDEN><ID_ORIGEN>ID1</ID_ORIGEN>"
-                            "<TEXTO><![CDATA[<p>Madrid</p><p>x</p>]]></TEXTO><CORRECTA>0</CORRECTA>"
-                            "<SELECCIONADA>0</SELECCIONADA><CALIFICA>0</CALIFICA></OPCION>"
-                            "<OPCION><ORDEN>2</ORDEN><ID_ORIGEN>ID2</ID_ORIGEN><TEXTO><![CDATA[Roma]]></TEXTO>"
-                            "<CORRECTA>1</CORRECTA><SELECCIONADA>1</SELECCIONADA><CALIFICA>1</CALIFICA></OPCION>"),
-              std::string::npos)
+    EXPECT_NE(
+        guardado.find("<OPCION><ORDEN>1</ORDEN><ID_ORIGEN>ID1</ID_ORIGEN>"
+                      "<TEXTO><![CDATA[<p>Madrid</p><p>x</p>]]></TEXTO><CORRECTA>0</CORRECTA>"
+                      "<SELECCIONADA>0</SELECCIONADA><CALIFICA>0</CALIFICA></OPCION>"
+                      "<OPCION><ORDEN>2</ORDEN><ID_ORIGEN>ID2</ID_ORIGEN><TEXTO><![CDATA[Roma]]></TEXTO>"
+                      "<CORRECTA>1</CORRECTA><SELECCIONADA>1</SELECCIONADA><CALIFICA>1</CALIFICA></OPCION>"),
+        std::string::npos)
         << guardado;
     EXPECT_EQ(guardado.find("<ORDEN>5</ORDEN>"), std::string::npos);
     EXPECT_NE(guardado.find("<ORDEN>4</ORDEN>"), std::string::npos);
@@ -121,7 +125,8 @@ TEST(Reactivo1, ScoreSectionListsFourOptionsBeforePantallaOnce) {
 
 TEST(Reactivo1, SavedAnswersComeBackOnReload) {
     TModeloReactivo1 m;
-    ASSERT_TRUE(m.Load(Documento(Doc().Correcta(3).Extra("<arch_audio>a.mp3</arch_audio><VecesPlay>2</VecesPlay>"))));
+    ASSERT_TRUE(
+        m.Load(Documento(Doc().Correcta(3).Extra("<arch_audio>a.mp3</arch_audio><VecesPlay>2</VecesPlay>"))));
     EXPECT_FALSE(m.AudioRestaurado());
     m.SeleccionarOpcion(3);
     m.AudioReproducido();
@@ -154,8 +159,8 @@ TEST(Reactivo1, RestoredPlayCountDecidesTheAudioState) {
     };
     for (const auto& c : casos) {
         TModeloReactivo1 m;
-        ASSERT_TRUE(m.Load(Documento(Doc().Resp(c.respuestas).Extra("<arch_audio>a.mp3</arch_audio>" +
-                                                                           std::string(c.veces)))));
+        ASSERT_TRUE(m.Load(Documento(
+            Doc().Resp(c.respuestas).Extra("<arch_audio>a.mp3</arch_audio>" + std::string(c.veces)))));
         EXPECT_TRUE(m.AudioRestaurado());
         EXPECT_EQ(m.EstadoAudioSegunCuenta(true), c.estado) << c.respuestas;
         EXPECT_EQ(m.EstadoAudioSegunCuenta(false), reactivos::EstadoAudio::Ninguno);
@@ -166,7 +171,8 @@ TEST(Reactivo1, PlayLimitFallsBackToTheAudioPanelKey) {
     TModeloReactivo1 m;
     const std::string doc = Documento(Doc().Extra("<arch_audio>a.mp3</arch_audio>"));
     std::string conPanel = doc;
-    conPanel.insert(conPanel.find("<pnlOpciones>"), "<pnlAudio><VecesPlay>3</VecesPlay><barraW>x</barraW></pnlAudio>");
+    conPanel.insert(conPanel.find("<pnlOpciones>"),
+                    "<pnlAudio><VecesPlay>3</VecesPlay><barraW>x</barraW></pnlAudio>");
     ASSERT_TRUE(m.Load(conPanel));
     ASSERT_TRUE(m.Audio());
     EXPECT_EQ(m.Audio()->limite, 3);

@@ -27,8 +27,12 @@ TEST(FindElement, MatchesNamesWithoutCaseAndTakesFirstOfTwins) {
 
 TEST(ReadText, FallsBackToCDataButReadTextAtDoesNot) {
     pugi::xml_document doc;
-    auto root = Parse(doc, "<datos><t><![CDATA[-1 \xB0" "C]]></t><e>a &lt;b&gt; &amp;amp; &#233; &nbsp;</e></datos>");
-    EXPECT_EQ(ReadText(root, "t"), "-1 \xB0" "C");
+    auto root = Parse(doc,
+                      "<datos><t><![CDATA[-1 \xB0"
+                      "C]]></t><e>a &lt;b&gt; &amp;amp; &#233; &nbsp;</e></datos>");
+    EXPECT_EQ(ReadText(root, "t"),
+              "-1 \xB0"
+              "C");
     EXPECT_EQ(ReadTextAt("t", root), "");
     // Entities decode to the code page's bytes; HTML-only entities stay for the labels.
     EXPECT_EQ(ReadText(root, "e"), "a <b> & \xE9 &nbsp;");
@@ -56,9 +60,10 @@ TEST(ReadNumbers, MissingOrEmptyCDataIsZeroButEmptyOrWordIsAnError) {
 TEST(RoundScore, RoundsHalfUpOnTheDecimalDigits) {
     const struct {
         double in, out;
-    } cases[] = {{2.0 / 3, 0.667}, {0.0625, 0.063},  {-0.0625, -0.063}, {-0.25, -0.25}, {0.66666, 0.667},
-                 {0.9995, 1.0},    {0.0004, 0},      {0.0005, 0.001},   {1.0005, 1.0},  {123456.7894, 123456.789},
-                 {0, 0},           {99.9999, 100.0}, {1e-20, 0}};
+    } cases[] = {
+        {2.0 / 3, 0.667}, {0.0625, 0.063},  {-0.0625, -0.063}, {-0.25, -0.25}, {0.66666, 0.667},
+        {0.9995, 1.0},    {0.0004, 0},      {0.0005, 0.001},   {1.0005, 1.0},  {123456.7894, 123456.789},
+        {0, 0},           {99.9999, 100.0}, {1e-20, 0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(RoundScore(c.in), c.out) << c.in;
     EXPECT_DOUBLE_EQ(RoundDecimal(1234567.5, 6, 2), 1234570);
 }
@@ -73,11 +78,15 @@ TEST(Colors, BlueGreenRedHexAndDecimal) {
 
 TEST(Serialize, DocumentIsDeclarationAndTreeKeepingBytesAndCData) {
     pugi::xml_document doc;
-    Parse(doc, "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>\r\n<datos>\r\n\t<t><![CDATA[<b>a]]></t>\r\n"
-               "\t<u>Espa\xF1" "a &nbsp;&infin; a&amp;b</u>\r\n</datos>");
+    Parse(doc,
+          "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?>\r\n<datos>\r\n\t<t><![CDATA[<b>a]]></t>\r\n"
+          "\t<u>Espa\xF1"
+          "a &nbsp;&infin; a&amp;b</u>\r\n</datos>");
     const std::string out = CleanItemText(SerializeDocument(doc));
-    EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?><datos><t><![CDATA[<b>a]]></t>"
-                   "<u>Espa\xF1" "a &nbsp;&infin; a&b</u></datos>");
+    EXPECT_EQ(out,
+              "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?><datos><t><![CDATA[<b>a]]></t>"
+              "<u>Espa\xF1"
+              "a &nbsp;&infin; a&b</u></datos>");
     // Reading the written text again gives the same tree.
     pugi::xml_document again;
     ParseDocument(out, again);

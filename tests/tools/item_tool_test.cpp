@@ -24,7 +24,9 @@ std::filesystem::path Contestado(const testsupport::TempDir& dir, const std::str
 std::string Entre(const std::string& s, const std::string& etiqueta) {
     const auto a = s.find("<" + etiqueta + ">");
     const auto b = s.find("</" + etiqueta + ">");
-    return a == std::string::npos || b == std::string::npos ? "<none>" : s.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
+    return a == std::string::npos || b == std::string::npos
+               ? "<none>"
+               : s.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
 }
 
 }  // namespace
@@ -50,10 +52,12 @@ TEST(ItemTool, GradePrintsTheScoreSectionOfEveryKindOfAnswer) {
 TEST(ItemTool, GradeRefusesWhatItCannotGrade) {
     testsupport::TempDir dir;
     testsupport::WriteFileBytes(dir / "roto.xml", "<datos><identificacion><tipo_reactivo>1</tipo_reactivo>");
-    testsupport::WriteFileBytes(dir / "tipo9.xml", "<datos><identificacion><tipo_reactivo>9</tipo_reactivo></identificacion></datos>");
+    testsupport::WriteFileBytes(
+        dir / "tipo9.xml",
+        "<datos><identificacion><tipo_reactivo>9</tipo_reactivo></identificacion></datos>");
     for (const std::string& args : {"grade " + Quote(dir / "roto.xml"), "grade " + Quote(dir / "tipo9.xml"),
-                                   "grade " + Quote(dir / "no-existe.xml"),
-                                   "grade " + Quote(Item()) + " --media " + Quote(dir / "nada")}) {
+                                    "grade " + Quote(dir / "no-existe.xml"),
+                                    "grade " + Quote(Item()) + " --media " + Quote(dir / "nada")}) {
         const auto r = RunTool(args);
         EXPECT_EQ(r.exitCode, 1) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

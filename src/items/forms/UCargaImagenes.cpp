@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-
 #include <exception>
 
 TipoImagen DetectaTipoImagen(std::string_view bytes) {
@@ -17,7 +16,8 @@ TipoImagen DetectaTipoImagen(std::string_view bytes) {
 
 namespace {
 
-bool Lee(std::string& stream, const std::filesystem::path& path, bool descifrar, const TResourceFetcher& fetcher) {
+bool Lee(std::string& stream, const std::filesystem::path& path, bool descifrar,
+         const TResourceFetcher& fetcher) {
     try {
         return CargaStream(stream, path, descifrar, fetcher);
     } catch (const std::exception&) {
@@ -33,13 +33,21 @@ bool CargaPicture(QImage& picture, const std::filesystem::path& path, bool desci
     if (!Lee(stream, path, descifrar, fetcher)) return false;
     const char* formato = nullptr;
     switch (DetectaTipoImagen(stream)) {
-        case TipoImagen::Bmp: formato = "BMP"; break;
-        case TipoImagen::Png: formato = "PNG"; break;
-        case TipoImagen::Jpeg: formato = "JPEG"; break;
-        case TipoImagen::Ninguna: return false;
+        case TipoImagen::Bmp:
+            formato = "BMP";
+            break;
+        case TipoImagen::Png:
+            formato = "PNG";
+            break;
+        case TipoImagen::Jpeg:
+            formato = "JPEG";
+            break;
+        case TipoImagen::Ninguna:
+            return false;
     }
     QImage img;
-    if (!img.loadFromData(reinterpret_cast<const uchar*>(stream.data()), static_cast<int>(stream.size()), formato))
+    if (!img.loadFromData(reinterpret_cast<const uchar*>(stream.data()), static_cast<int>(stream.size()),
+                          formato))
         return false;
     picture = img;
     return true;

@@ -3,12 +3,11 @@
 // decoded as the kind its first bytes announce.
 #pragma once
 
-#include "UCargaCrypt.h"
-
 #include <QImage>
-
 #include <filesystem>
 #include <string_view>
+
+#include "UCargaCrypt.h"
 
 class QLabel;
 

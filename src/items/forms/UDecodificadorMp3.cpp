@@ -29,8 +29,10 @@ ssize_t TDecodificadorMp3::LeerMemoria(void* handle, void* buf, size_t n) {
 off_t TDecodificadorMp3::BuscarMemoria(void* handle, off_t offset, int whence) {
     auto* self = static_cast<TDecodificadorMp3*>(handle);
     off_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<off_t>(self->pos_);
-    else if (whence == SEEK_END) base = static_cast<off_t>(self->bytes_.size());
+    if (whence == SEEK_CUR)
+        base = static_cast<off_t>(self->pos_);
+    else if (whence == SEEK_END)
+        base = static_cast<off_t>(self->bytes_.size());
     const off_t destino = base + offset;
     if (destino < 0 || destino > static_cast<off_t>(self->bytes_.size())) return -1;
     self->pos_ = static_cast<size_t>(destino);
@@ -61,7 +63,8 @@ bool TDecodificadorMp3::Abrir(std::string bytes) {
         mpg123_open_handle(mh_, this) != MPG123_OK)
         return false;
     int encoding = 0;
-    if (mpg123_getformat(mh_, &frecuencia_, &canales_, &encoding) != MPG123_OK || frecuencia_ <= 0) return false;
+    if (mpg123_getformat(mh_, &frecuencia_, &canales_, &encoding) != MPG123_OK || frecuencia_ <= 0)
+        return false;
     mpg123_format_none(mh_);
     if (mpg123_format(mh_, frecuencia_, canales_, MPG123_ENC_SIGNED_16) != MPG123_OK) return false;
     if (mpg123_scan(mh_) != MPG123_OK) return false;
@@ -82,7 +85,8 @@ size_t TDecodificadorMp3::Leer(char* destino, size_t maxBytes) {
     size_t total = 0;
     while (total < maxBytes) {
         size_t hecho = 0;
-        const int r = mpg123_read(mh_, reinterpret_cast<unsigned char*>(destino + total), maxBytes - total, &hecho);
+        const int r =
+            mpg123_read(mh_, reinterpret_cast<unsigned char*>(destino + total), maxBytes - total, &hecho);
         total += hecho;
         if (r == MPG123_NEW_FORMAT) continue;
         if (r != MPG123_OK || hecho == 0) break;

@@ -2,10 +2,11 @@
 // and 16-bit PCM frames in order.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 struct mpg123_handle_struct;
 

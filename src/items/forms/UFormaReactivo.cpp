@@ -1,5 +1,10 @@
 #include "UFormaReactivo.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
 #include "UBotonImagen.h"
 #include "UCargaImagenes.h"
 #include "UHtmlLabel.h"
@@ -7,11 +12,6 @@
 #include "UVistaComun.h"
 #include "UfWeb.h"
 #include "Win1252Qt.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -135,7 +135,8 @@ void TFormaReactivo::ConstruirAudio() {
             return QPixmap::fromImage(img);
         },
         CargaStreamMedio(audio->archivo));
-    if (Modelo().AudioRestaurado()) pnlAudio_->SetEstado(Modelo().EstadoAudioSegunCuenta(pnlAudio_->HayStream()));
+    if (Modelo().AudioRestaurado())
+        pnlAudio_->SetEstado(Modelo().EstadoAudioSegunCuenta(pnlAudio_->HayStream()));
     connect(pnlAudio_, &TPanelAudio::reproduccionTerminada, this, [this] {
         Modelo().AudioReproducido();
         AudioTerminado();

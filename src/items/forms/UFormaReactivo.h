@@ -17,14 +17,13 @@
 // Scoring, restoring and saving live in the model only.
 #pragma once
 
-#include "UCargaCrypt.h"
-#include "UModeloReactivo.h"
-
 #include <QWidget>
-
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "UCargaCrypt.h"
+#include "UModeloReactivo.h"
 
 class QLabel;
 class THtmlLabel;

@@ -1,11 +1,11 @@
 #include "UHtmlLabel.h"
 
-#include "Win1252Qt.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+
+#include "Win1252Qt.h"
 
 QImage TContenedorImagenes::Buscar(const QString& nombre) const {
     auto it = imagenes_.find(nombre.toLower());
@@ -95,8 +95,10 @@ void THtmlLabel::mousePressEvent(QMouseEvent* e) {
 
 void THtmlLabel::mouseReleaseEvent(QMouseEvent* e) {
     const QString destino = EnlaceEn(e->position().toPoint());
-    if (!enlacePresionado_.isEmpty() && destino == enlacePresionado_) emit enlace(destino);
-    else e->ignore();
+    if (!enlacePresionado_.isEmpty() && destino == enlacePresionado_)
+        emit enlace(destino);
+    else
+        e->ignore();
     enlacePresionado_.clear();
 }
 

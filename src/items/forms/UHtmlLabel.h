@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QTextDocument>
 #include <QWidget>
-
 #include <map>
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #include "UPanelAudio.h"
 
-#include "UVistaComun.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "UVistaComun.h"
 
 using reactivos::EstadoAudio;
 
@@ -27,7 +27,10 @@ void TBarraAudio::paintEvent(QPaintEvent*) {
 }
 
 TPanelAudio::TPanelAudio(QWidget* parent)
-    : QFrame(parent), imgPlay_(new QLabel(this)), barra_(new TBarraAudio(this)), lblAudio_(new QLabel(this)),
+    : QFrame(parent),
+      imgPlay_(new QLabel(this)),
+      barra_(new TBarraAudio(this)),
+      lblAudio_(new QLabel(this)),
       reproductor_(this) {
     setObjectName("pnlAudio");
     imgPlay_->setObjectName("imgPlay");
@@ -114,10 +117,21 @@ void TPanelAudio::Construir(const reactivos::TAudioPrompt& a,
 void TPanelAudio::SetEstado(EstadoAudio estado) {
     estado_ = estado;
     switch (estado) {
-        case EstadoAudio::Ninguno: imgPlay_->hide(); return;
-        case EstadoAudio::Listo: imgPlay_->setPixmap(imagenes_[0]); habilitado_ = true; break;
-        case EstadoAudio::Reproduciendo: imgPlay_->setPixmap(imagenes_[1]); habilitado_ = false; break;
-        case EstadoAudio::Agotado: imgPlay_->setPixmap(imagenes_[2]); habilitado_ = false; break;
+        case EstadoAudio::Ninguno:
+            imgPlay_->hide();
+            return;
+        case EstadoAudio::Listo:
+            imgPlay_->setPixmap(imagenes_[0]);
+            habilitado_ = true;
+            break;
+        case EstadoAudio::Reproduciendo:
+            imgPlay_->setPixmap(imagenes_[1]);
+            habilitado_ = false;
+            break;
+        case EstadoAudio::Agotado:
+            imgPlay_->setPixmap(imagenes_[2]);
+            habilitado_ = false;
+            break;
     }
     imgPlay_->show();
     if (parentWidget()) parentWidget()->update();

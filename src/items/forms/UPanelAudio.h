@@ -4,16 +4,15 @@
 // the item's model counts the plays and decides the button state.
 #pragma once
 
-#include "UModeloReactivo.h"
-#include "UReproductorAudio.h"
-
 #include <QFrame>
 #include <QPixmap>
-
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "UModeloReactivo.h"
+#include "UReproductorAudio.h"
 
 class QLabel;
 

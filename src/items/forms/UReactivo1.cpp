@@ -1,12 +1,12 @@
 #include "UReactivo1.h"
 
-#include "UBotonImagen.h"
-#include "UHtmlLabel.h"
-#include "UVistaComun.h"
-
 #include <QLabel>
 #include <QPainter>
 #include <QRadialGradient>
+
+#include "UBotonImagen.h"
+#include "UHtmlLabel.h"
+#include "UVistaComun.h"
 
 using reactivos::TModeloReactivo1;
 
@@ -92,8 +92,10 @@ void TFReactivo1::ConstruirTipo() {
         texto->setFont(fuenteOpciones);
         texto->SetColorTexto(vista::ColorQt(po.panel.fuente.color));
         texto->SetImagenes(imagenes_);
-        if (noSe) texto->SetHtmlQt(QString::fromUtf8("No sé"));
-        else texto->SetHtml(TModeloReactivo1::TextoVisible(m.Opciones()[n - 1].texto));
+        if (noSe)
+            texto->SetHtmlQt(QString::fromUtf8("No sé"));
+        else
+            texto->SetHtml(TModeloReactivo1::TextoVisible(m.Opciones()[n - 1].texto));
         if (noSe && m.Ingles()) {
             boton->hide();
             texto->hide();

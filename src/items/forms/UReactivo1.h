@@ -3,13 +3,12 @@
 // optional reference panel (picture and/or HTML text) and audio prompt.
 #pragma once
 
-#include "UFormaReactivo.h"
-#include "UModeloReactivo1.h"
-
 #include <QPixmap>
-
 #include <array>
 #include <memory>
+
+#include "UFormaReactivo.h"
+#include "UModeloReactivo1.h"
 
 class TBotonImagen;
 class THtmlLabel;

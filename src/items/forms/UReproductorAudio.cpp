@@ -5,7 +5,6 @@
 #include <QAudioSink>
 #include <QIODevice>
 #include <QMediaDevices>
-
 #include <algorithm>
 
 namespace {
@@ -71,7 +70,8 @@ bool TReproductorAudio::IniciaSalidaQt() {
     fuente_->open(QIODevice::ReadOnly);
     connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State s) {
         auto* f = static_cast<TFuentePcm*>(fuente_.get());
-        if (reproduciendo_ && s == QAudio::IdleState && f && f->Agotada()) QTimer::singleShot(0, this, [this] { Fin(); });
+        if (reproduciendo_ && s == QAudio::IdleState && f && f->Agotada())
+            QTimer::singleShot(0, this, [this] { Fin(); });
     });
     sink_->start(fuente_.get());
     if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
@@ -110,8 +110,10 @@ void TReproductorAudio::Stop() {
 int64_t TReproductorAudio::FramesReproducidos() const {
     if (!reproduciendo_) return 0;
     int64_t frames = 0;
-    if (silenciosa_) frames = cronometro_.elapsed() * dec_.Frecuencia() / 1000;
-    else if (sink_) frames = sink_->processedUSecs() * dec_.Frecuencia() / 1000000;
+    if (silenciosa_)
+        frames = cronometro_.elapsed() * dec_.Frecuencia() / 1000;
+    else if (sink_)
+        frames = sink_->processedUSecs() * dec_.Frecuencia() / 1000000;
     return std::min(frames, dec_.FramesTotales());
 }
 

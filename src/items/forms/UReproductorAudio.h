@@ -6,14 +6,13 @@
 // Every notification arrives on the main thread.
 #pragma once
 
-#include "UDecodificadorMp3.h"
-
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-
 #include <memory>
 #include <string>
+
+#include "UDecodificadorMp3.h"
 
 class QAudioSink;
 class QIODevice;

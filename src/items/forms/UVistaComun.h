@@ -2,11 +2,11 @@
 // and colours as the documents give them.
 #pragma once
 
-#include "UModeloReactivo.h"
-
 #include <QColor>
 #include <QFont>
 #include <QRect>
+
+#include "UModeloReactivo.h"
 
 namespace vista {
 

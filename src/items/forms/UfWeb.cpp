@@ -1,9 +1,5 @@
 #include "UfWeb.h"
 
-#include "Archivos.h"
-#include "UCargaImagenes.h"
-#include "Win1252Qt.h"
-
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,6 +8,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "Archivos.h"
+#include "UCargaImagenes.h"
+#include "Win1252Qt.h"
 
 TNavegadorPagina::TNavegadorPagina(const std::filesystem::path& carpeta, QWidget* parent)
     : QTextBrowser(parent), carpeta_(carpeta) {
@@ -23,7 +23,8 @@ TNavegadorPagina::TNavegadorPagina(const std::filesystem::path& carpeta, QWidget
 
 QVariant TNavegadorPagina::loadResource(int type, const QUrl& name) {
     if (type != QTextDocument::ImageResource) return QVariant();
-    const std::filesystem::path ruta = name.isLocalFile() ? name.toLocalFile().toStdString() : name.path().toStdString();
+    const std::filesystem::path ruta =
+        name.isLocalFile() ? name.toLocalFile().toStdString() : name.path().toStdString();
     std::error_code ec;
     const auto real = std::filesystem::weakly_canonical(ruta, ec);
     const auto base = std::filesystem::weakly_canonical(carpeta_, ec);
@@ -53,18 +54,20 @@ QString TfWeb::HtmlDePagina(const std::string& contenido) {
 }
 
 void TfWeb::Open(const std::filesystem::path& archivo, const std::filesystem::path& carpeta) {
-    carpeta_ = carpeta.empty() ? std::filesystem::path(QApplication::applicationDirPath().toStdString()) : carpeta;
+    carpeta_ =
+        carpeta.empty() ? std::filesystem::path(QApplication::applicationDirPath().toStdString()) : carpeta;
     archivo_ = archivo;
     std::string base = carpeta_.string();
     if (!base.empty() && base.back() != '/') base += '/';
-    paginas_ = std::make_unique<paginas::TArchivoPaginas>(archivos::LeeArchivo(archivo),
-                                                          win1252::FromUtf8(base));
+    paginas_ =
+        std::make_unique<paginas::TArchivoPaginas>(archivos::LeeArchivo(archivo), win1252::FromUtf8(base));
     historiales_.clear();
     while (tabs_->count() > 0) delete tabs_->widget(0);
     MostrarPagina(1, true);
 }
 
-int TfWeb::CreaPestana(const std::string& titulo, const std::string& contenido, int pagina, bool agregarHistorial) {
+int TfWeb::CreaPestana(const std::string& titulo, const std::string& contenido, int pagina,
+                       bool agregarHistorial) {
     auto* pagina_ = new QWidget;
     auto* l = new QVBoxLayout(pagina_);
     l->setContentsMargins(0, 0, 0, 0);
@@ -92,8 +95,10 @@ int TfWeb::CreaPestana(const std::string& titulo, const std::string& contenido, 
     connect(adelante, &QToolButton::clicked, this, &TfWeb::Adelante);
     connect(nav, &QTextBrowser::anchorClicked, this, [this, nav](const QUrl& url) {
         const QString destino = url.toString();
-        if (destino.contains('#') && !destino.contains('@')) nav->scrollToAnchor(url.fragment());
-        else Enlace(destino);
+        if (destino.contains('#') && !destino.contains('@'))
+            nav->scrollToAnchor(url.fragment());
+        else
+            Enlace(destino);
     });
     nav->setHtml(HtmlDePagina(contenido));
     const int i = tabs_->addTab(pagina_, win1252::ToQString(titulo));

@@ -4,14 +4,13 @@
 // no context menu.
 #pragma once
 
-#include "UPaginasWeb.h"
-
 #include <QDialog>
 #include <QTextBrowser>
-
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include "UPaginasWeb.h"
 
 class QTabWidget;
 
@@ -51,7 +50,8 @@ public:
     QTextBrowser* Navegador(int i) const;
 
 private:
-    int CreaPestana(const std::string& titulo, const std::string& contenido, int pagina, bool agregarHistorial);
+    int CreaPestana(const std::string& titulo, const std::string& contenido, int pagina,
+                    bool agregarHistorial);
     static QString HtmlDePagina(const std::string& contenido);
 
     QTabWidget* tabs_;
