@@ -1,6 +1,8 @@
 // Damaged images: each corruption gives its exact error, never a crash.
 #include "sfs_fixture.h"
 
+#include "SfsCheck.h"
+
 using namespace sfs;
 using namespace sfstest;
 
@@ -128,6 +130,45 @@ TEST(ContainerCorruptEntry, ADamagedDataPageStopsTheReadAndRecordsTheOutcome) {
     EXPECT_EQ(s.Read(buffer.data(), 5000), 4064);
     EXPECT_EQ(fs.LastError(), kPageChecksumWrong);
     EXPECT_EQ(buffer.substr(0, 4064), TestBytes(5000, 1).substr(0, 4064));
+}
+
+}  // namespace
+
+namespace {
+
+// Flips the PFS bit of a page and fixes the PFS page checksum, so the image
+// loads and only the check sees the disagreement.
+void FlipPfsBit(std::vector<uint8_t>& image, int page) {
+    image[PageAt(1) + 32 + (page - 1) / 8] ^= static_cast<uint8_t>(1 << ((page - 1) % 8));
+    uint32_t sum = 0;
+    for (size_t o = 0; o < 4064; o += 4) sum ^= GetU32(image.data() + PageAt(1) + 32 + o);
+    PutU32(image.data() + PageAt(1) + 4, sum);
+}
+
+TEST(ContainerCheck, FindsBitmapsThatDisagreeWithThePagesInUse) {
+    auto good = GoodImage("pw");
+    TSingleFileSystem fs("pw");
+    fs.LoadFromBytes(good);
+    EXPECT_EQ(CheckContainer(fs), std::vector<std::string>{});
+
+    auto usedButFree = good;
+    FlipPfsBit(usedButFree, 6);  // a data page of a.txt
+    fs.LoadFromBytes(usedButFree);
+    EXPECT_EQ(CheckContainer(fs), std::vector<std::string>{"page 6 is used by a.txt but marked free"});
+
+    auto leaked = good;
+    FlipPfsBit(leaked, fs.FreeSpace().HighestPageInUse() + 1);
+    fs.LoadFromBytes(leaked);
+    const auto problems = CheckContainer(fs);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("is marked in use but nothing uses it"), std::string::npos) << problems[0];
+
+    auto badData = good;
+    badData[PageAt(6) + 40] ^= 1;
+    fs.LoadFromBytes(badData);
+    EXPECT_EQ(CheckContainer(fs),
+              std::vector<std::string>{
+                  "a.txt: TSFSAdvancedFileStream.Create - can not read the entry header, page outcome = -11"});
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ TSFSAdvancedFileStream::TSFSAdvancedFileStream(TSingleFileSystem& fs, const std:
     if (raw_->GetSize() < static_cast<int64_t>(compressed::kSize)) return;
     uint8_t bytes[compressed::kSize];
     raw_->SetPosition(0);
-    if (raw_->Read(bytes, sizeof bytes) != static_cast<int64_t>(sizeof bytes)) throw ESFSError("Stream read error");
+    if (raw_->Read(bytes, sizeof bytes) != static_cast<int64_t>(sizeof bytes))
+        throw ESFSError("TSFSAdvancedFileStream.Create - can not read the entry header, page outcome = " +
+                        std::to_string(fs.LastError()));
     if (!DecodeCompressedHeader(bytes, header_)) return;
     compressed_ = true;
     LoadBlockList();
