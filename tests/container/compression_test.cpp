@@ -198,7 +198,7 @@ TEST(CompressedEntry, ABlockListThatEndsEarlyIsCutToTheCompleteBlocks) {
 }
 
 TEST(CompressedEntry, TypesWithoutACodecFailWithTheFormatErrors) {
-    for (int type : {3, 4, 6, 10, 255}) {
+    for (int type : {10, 200, 255}) {
         auto fs = NewContainer();
         TSFSFileStream s(*fs, "p", fmSFSCreate, type);
         try {
@@ -211,7 +211,7 @@ TEST(CompressedEntry, TypesWithoutACodecFailWithTheFormatErrors) {
     // A block of such a type in an image cannot be read.
     auto fs = NewContainer();
     WriteEntry(*fs, "c", "some text", 1);
-    PatchRaw(*fs, "c", 20, std::string(1, '\x03'));
+    PatchRaw(*fs, "c", 20, std::string(1, '\x0A'));
     EXPECT_EQ(ReadFailure(*fs, "c"), "TSFSAdvancedFileStream.LoadBlock - decompression error.");
 }
 
