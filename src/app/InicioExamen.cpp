@@ -62,6 +62,7 @@ CarpetaTrabajo PreparaCarpetaTrabajo(const std::filesystem::path& base, const st
     r.ruta = institucion.empty() ? padre : padre / win1252::ToPath(institucion);
     std::error_code ec;
     if (!std::filesystem::exists(r.ruta, ec)) {
+        std::filesystem::create_directories(base, ec);  // the application-data folder itself, when missing
         std::filesystem::create_directory(padre, ec);
         std::filesystem::create_directory(r.ruta, ec);
         std::filesystem::create_directory(r.ruta / "DATOS_TEMP", ec);
@@ -104,4 +105,9 @@ bool FichaSegura(const std::string& ficha) {
             return false;
     }
     return true;
+}
+
+std::string TextoRuta(const std::filesystem::path& ruta) {
+    const std::u8string u = ruta.u8string();
+    return std::string(u.begin(), u.end());
 }

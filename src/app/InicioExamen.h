@@ -45,3 +45,6 @@ std::filesystem::path CarpetaMedios(const std::filesystem::path& carpetaTrabajo)
 // A student number becomes part of a file name only when it is a plain word:
 // letters and digits of the code page, nothing else.
 bool FichaSegura(const std::string& ficha);
+
+// A path as UTF-8 text, for messages and Qt.
+std::string TextoRuta(const std::filesystem::path& ruta);

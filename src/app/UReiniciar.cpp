@@ -23,7 +23,7 @@ QPushButton* Boton(QWidget* padre, const QString& texto, const QString& fondo, c
     b->setGeometry(x, y, 72, 24);
     b->setCursor(Qt::PointingHandCursor);
     b->setFocusPolicy(Qt::TabFocus);
-    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:11px;"
+    b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
                                     "font:bold 12px Arial;}"
                                     "QPushButton:hover{background:%1;border:2px solid #f0f0f0;}"
                                     "QPushButton:disabled{background:#5a5a5a;color:#8a8a8a;}")
@@ -287,6 +287,10 @@ void TFTestDialog::paintEvent(QPaintEvent*) {
     // accent line under the caption.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!fondo_.isNull()) {
+        p.drawPixmap(0, 0, fondo_);
+        return;
+    }
     QPainterPath forma;
     forma.addRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 14, 14);
     QLinearGradient fondo(0, 0, 0, height());

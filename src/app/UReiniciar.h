@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +43,10 @@ public:
     // The dialog's result: 1 start, 0 cancel.
     int Resultado() const { return tag_; }
 
+    // The window's background picture (Image1); without one a plain dark
+    // card is painted.
+    void SetFondo(const QPixmap& fondo) { fondo_ = fondo; update(); }
+
     void btnBuscarClick();
     void btnRegistrarClick();
     void btnIniciarClick();
@@ -77,6 +82,7 @@ private:
     std::filesystem::path carpetaTrabajo_;
     std::string ficha_, nombre_, carrera_, paquete_;
     int tag_ = 0;
+    QPixmap fondo_;
 };
 
 // Whether a key typed into the student number field is taken: letters and

@@ -1,0 +1,334 @@
+#include "UExamen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTime>
+#include <stdexcept>
+
+#include "CalculadoraSkinFrame.h"
+#include "Claves.h"
+#include "MultipleSkinFrame.h"
+#include "Nmalla2.h"
+#include "SkinFrame.h"
+#include "UFormaReactivo.h"
+#include "UPaquetes.h"
+#include "UUtils.h"
+#include "Win1252Qt.h"
+
+namespace {
+
+QString Ruta(const std::filesystem::path& p) { return QString::fromStdString(TextoRuta(p)); }
+
+// Loads a picture into a label sized to it; throws like a picture class
+// that can't read its file.
+QSize CargaImagen(QLabel* destino, const std::filesystem::path& ruta) {
+    QPixmap imagen;
+    if (!imagen.load(Ruta(ruta))) throw std::runtime_error("No se puede abrir el archivo " + TextoRuta(ruta));
+    destino->setPixmap(imagen);
+    destino->resize(imagen.size());
+    return imagen.size();
+}
+
+const std::vector<std::string> kTeclasCalculadora = {
+    "CALCULADORA_0",    "CALCULADORA_1",     "CALCULADORA_2",     "CALCULADORA_3",
+    "CALCULADORA_4",    "CALCULADORA_5",     "CALCULADORA_6",     "CALCULADORA_7",
+    "CALCULADORA_8",    "CALCULADORA_9",     "CALCULADORA_PUNTO", "CALCULADORA_SUMA",
+    "CALCULADORA_RESTA", "CALCULADORA_MULTIPLICACION", "CALCULADORA_DIVISION", "CALCULADORA_POTENCIA",
+    "CALCULADORA_SEN",  "CALCULADORA_COS",   "CALCULADORA_TAN",   "CALCULADORA_RAIZ",
+    "CALCULADORA_MASMENOS", "CALCULADORA_IGUAL", "CALCULADORA_C",  "CALCULADORA_BORRA",
+    "CALCULADORA_EXP",  "CALCULADORA_LOG"};
+
+}  // namespace
+
+TFExamen::TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servicios, QWidget* parent)
+    : QWidget(parent),
+      carpetaPrograma_(std::move(carpetaPrograma)),
+      avisosPropios_(this),
+      avisos_(servicios.avisos ? *servicios.avisos : avisosPropios_),
+      dialogos_(servicios.dialogos ? *servicios.dialogos : dialogosPropios_),
+      reloj_(servicios.reloj ? servicios.reloj : tiempo::TickCountDelSistema),
+      carpetaDatosUsuario_(servicios.carpetaDatosUsuario) {
+    setObjectName("FExamen");
+    setWindowTitle(QStringLiteral("TESVAR"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette negro = palette();
+    negro.setColor(QPalette::Window, Qt::black);
+    setPalette(negro);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setGeometry(50, 0, 800, 600);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setPalette(negro);
+    CoolForm1 = new QLabel(Panel1);
+    CoolForm1->setGeometry(0, 0, 800, 600);
+
+    NMalla21 = new TNMalla2(Panel1);
+    NMalla21->setObjectName("NMalla21");
+    NMalla21->move(21, 78);
+    NMalla21->OnSelCelda = [this](TNMalla2*, int numero, int) { NMalla21SelCelda(numero); };
+
+    pnlPreview = new QWidget(Panel1);
+    pnlPreview->setObjectName("pnlPreview");
+    pnlPreview->setGeometry(154, 0, 620, 540);
+    pnlPreview->setAutoFillBackground(true);
+    QPalette gris = palette();
+    gris.setColor(QPalette::Window, QColor(74, 74, 74));
+    pnlPreview->setPalette(gris);
+
+    Reloj.setInterval(1000);
+    connect(&Reloj, &QTimer::timeout, this, &TFExamen::RelojTimer);
+}
+
+TFExamen::~TFExamen() {
+    Reloj.stop();
+    DestruyeForma();
+}
+
+std::filesystem::path TFExamen::ArchivoEstadoActual() const { return ArchivoEstado(carpetaTrabajo_, ficha_); }
+
+void TFExamen::Avisa(TipoAviso tipo, const std::string& texto) { avisos_.Muestra(tipo, texto); }
+
+bool TFExamen::FormCreate() {
+    terminado_ = false;
+    ficha_ = "DEMO";
+    nombre_.clear();
+    const auto config = LeeConfiguracion(carpetaPrograma_);
+    if (!config) {
+        Avisa(TipoAviso::Simple, "Error: No se encuentra archivo de datos.");
+        return false;
+    }
+    config_ = *config;
+    const auto base = carpetaDatosUsuario_.empty() ? CarpetaDatosUsuario() : carpetaDatosUsuario_;
+    areas_.clear();
+    const auto carpeta = PreparaCarpetaTrabajo(base, config_.institucion, carpetaPrograma_);
+    if (carpeta.fallo != FalloCarpeta::Ninguno) {
+        Avisa(TipoAviso::Advertencia, MensajeFallo(carpeta.fallo));
+        return false;
+    }
+    carpetaTrabajo_ = carpeta.ruta;
+
+    paquetes_ = std::make_unique<TFPaquetes>();
+    paquetes_->SetAviso([this](const std::string& t) { Avisa(TipoAviso::Error, win1252::ToUtf8(t)); });
+    despachador_ = std::make_unique<DespachadorComandos>(static_cast<PantallaExamen&>(*this),
+                                                         static_cast<ExamenEnCurso&>(*this), carpetaPrograma_, reloj_);
+    finalizando_ = false;
+    setFixedSize(900, 600);
+    move(0, 0);
+
+    // From here on an error shows its own text and leaves the window as far
+    // as it was built, without an exam.
+    try {
+        ConstruyePaneles();
+        passwordPaquete_ = claves::PasswordPaquete();
+        despachador_->IniciaGuia();
+        EntradasPersonales();
+        inicioReloj_ = 0;
+        azar_.seed(static_cast<unsigned>(QTime::currentTime().msec()));
+        const bool sigue = Login();
+        minutos_ = 0;
+        return sigue;
+    } catch (const std::exception& e) {
+        Avisa(TipoAviso::Error, e.what());
+        return true;
+    }
+}
+
+void TFExamen::ConstruyePaneles() {
+    const auto skins = carpetaPrograma_ / "SKINS";
+    QPixmap fondo;
+    if (fondo.load(Ruta(skins / "fondo_examen.png"))) CoolForm1->setPixmap(fondo);
+
+    // The grid's pictures: its cell strip and background texture.
+    QImage celdas(Ruta(skins / "malla_botones.bmp")), textura(Ruta(skins / "malla_fondo.bmp"));
+    if (!celdas.isNull()) NMalla21->SetBotones(celdas);
+    if (!textura.isNull()) NMalla21->SetFondo(textura);
+    // The exam grid's own layout: 180 cells of 20 x 12 in five columns
+    // (a picture strip assigned at run time would size the cells by itself).
+    NMalla21->SetNoBotones(180);
+    NMalla21->SetColumnas(5);
+    NMalla21->SetAnchoBoton(20);
+    NMalla21->SetLargoBoton(12);
+    NMalla21->SetXdist(-2);
+    NMalla21->SetYdist(-6);
+    NMalla21->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+        despachador_->NMalla21MouseUp(b == Qt::RightButton);
+    };
+
+    auto despacha = [this](const std::string& id, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        try {
+            despachador_->DispatchCommand(id);
+        } catch (const std::exception& e) {
+            Avisa(TipoAviso::Error, e.what());
+        }
+    };
+    auto prepara = [&](auto* marco, const char* nombre, const char* archivo, std::vector<std::string> validos,
+                       bool easyMove, int x, int y, bool visible) {
+        marco->setObjectName(nombre);
+        marco->LoadSkin(Ruta(skins / archivo));
+        marco->SkinForm1->OnMouseUpNotify = despacha;
+        marco->SetBotonesValidos(validos);
+        marco->SkinForm1->SetEasyMove(easyMove);
+        marco->move(x, y);
+        marco->setVisible(visible);
+    };
+
+    NumReacFrame = new TSkinFrame(Panel1);
+    prepara(NumReacFrame, "NumReacFrame", "skin_num_reac.ini", {"NUM_REAC_IZQ", "NUM_REAC_DER", "NUM_REAC"}, false,
+            16, 547, false);
+    MenuHorizontalFrame = new TSkinFrame(Panel1);
+    prepara(MenuHorizontalFrame, "MenuHorizontalFrame", "skin_menu_horizontal.ini", {"MENU_HORIZONTAL_GUIA"}, false,
+            130, 554, true);
+    AyudaInterfazFrame = new TSkinFrameMultiple(Panel1);
+    prepara(AyudaInterfazFrame, "AyudaInterfazFrame", "skin_ayuda_forma_responder.ini", {}, true, 138, 148, false);
+    AyudaInterfazFrame->ScrollBox1->move(40, 50);
+    AyudaInterfazFrame->SubSkinFrame1->hide();
+    AyudaInterfazFrame->SubSkinFrame2->hide();
+    GuiaFrame = new TSkinFrameMultiple(Panel1);
+    prepara(GuiaFrame, "GuiaFrame", "skin_ayuda.ini", {"AYUDA_SIGUIENTE", "AYUDA_NUM_DIAPOSITIVA", "AYUDA_CERRAR"},
+            true, 1, 1, true);
+    GuiaFrame->ScrollBox1->move(20, 60);
+    GuiaFrame->SubSkinFrame1->hide();
+    GuiaFrame->SubSkinFrame2->hide();
+    FinalizarFrame = new TSkinFrame(Panel1);
+    prepara(FinalizarFrame, "FinalizarFrame", "skin_finalizar_ventana.ini", {"FINALIZAR_ACEPTAR", "FINALIZAR_CANCELAR"},
+            false, 465, 400, false);
+    InfoPersonalFrame = new TSkinFrame(Panel1);
+    prepara(InfoPersonalFrame, "InfoPersonalFrame", "skin_info_personal.ini", {"INFO_PERSONAL_CERRAR"}, true, 345,
+            255, false);
+    FormularioFrame = new TSkinFrameMultiple(Panel1);
+    prepara(FormularioFrame, "FormularioFrame", "skin_formulario.ini", {}, true, 260, 195, false);
+    FormularioFrame->ScrollBox1->setGeometry(207, 60, 290, 271);
+    FormularioFrame->ScrollBox1->hide();
+    FormularioFrame->SubSkinFrame2->hide();
+    prepara(FormularioFrame->SubSkinFrame1, "SubSkinFrame1", "skin_formulario_nivel1.ini",
+            {"FORMULARIO_NIVEL1_FACTORESDECONVERSION", "FORMULARIO_NIVEL1_FISICA", "FORMULARIO_NIVEL1_MATEMATICAS",
+             "FORMULARIO_NIVEL1_QUIMICA"},
+            true, 11, 62, true);
+    CalculadoraFrame = new TSkinFrameCalculator(Panel1);
+    CalculadoraFrame->setObjectName("CalculadoraFrame");
+    CalculadoraFrame->SetNotificador(&avisos_);
+    CalculadoraFrame->LoadSkin(Ruta(skins / "skin_calculadora.ini"));
+    CalculadoraFrame->SetBotonesValidos(kTeclasCalculadora);
+    CalculadoraFrame->SkinForm1->SetEasyMove(true);
+    CalculadoraFrame->move(440, 271);
+    CalculadoraFrame->hide();
+    RelojFrame = new TSkinFrame(Panel1);
+    prepara(RelojFrame, "RelojFrame", "skin_reloj.ini", {"RELOJ_TIEMPO", "RELOJ_PAQUETES"}, false, 21, 45, true);
+}
+
+void TFExamen::EntradasPersonales() {
+    MenuHorizontalFrame->SkinForm1->SetAreaText("MENU_HORIZONTAL_NOMBRE", 1, ficha_);
+    MenuHorizontalFrame->SkinForm1->SetAreaText("MENU_HORIZONTAL_NOMBRE", 2, "");
+    const auto etiquetas = InfoPersonalFrame->Labels();
+    for (size_t i = 0; i < etiquetas.size(); ++i) {
+        etiquetas[i]->setText(i == 0 ? win1252::ToQString(ficha_) : QString());
+        etiquetas[i]->raise();
+        etiquetas[i]->show();
+    }
+    QLabel* foto = InfoPersonalFrame->Image1;
+    QPixmap retrato;
+    if (std::filesystem::exists(carpetaPrograma_ / "SKINS" / "Foto.png") &&
+        retrato.load(Ruta(carpetaPrograma_ / "SKINS" / "Foto.png")))
+        foto->setPixmap(retrato);
+    foto->setScaledContents(true);
+    foto->resize(125, 150);
+    foto->raise();
+}
+
+void TFExamen::showEvent(QShowEvent* e) {
+    Panel1->setGeometry(50, 0, 800, 600);
+    Panel1->show();
+    QWidget::showEvent(e);
+}
+
+void TFExamen::closeEvent(QCloseEvent* e) {
+    if (terminado_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    if (despachador_) despachador_->DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+}
+
+// ---- the exam screen as the dispatcher sees it ----
+
+QWidget* TFExamen::PanelDe(Panel panel) const {
+    switch (panel) {
+        case Panel::Calculadora: return CalculadoraFrame;
+        case Panel::Formulario: return FormularioFrame;
+        case Panel::InfoPersonal: return InfoPersonalFrame;
+        case Panel::AyudaInterfaz: return AyudaInterfazFrame;
+        case Panel::Guia: return GuiaFrame;
+        case Panel::Finalizar: return FinalizarFrame;
+        case Panel::Malla: return NMalla21;
+        case Panel::NumReac: return NumReacFrame;
+        case Panel::Reloj: return RelojFrame;
+        case Panel::AreaReactivo: return pnlPreview;
+    }
+    return nullptr;
+}
+
+bool TFExamen::Visible(Panel panel) const {
+    const QWidget* w = PanelDe(panel);
+    return w && !w->isHidden();
+}
+
+void TFExamen::Muestra(Panel panel, bool visible) {
+    QWidget* w = PanelDe(panel);
+    if (!w) return;
+    w->setVisible(visible);
+    // A panel that opens comes to the front (the guide covers the screen);
+    // the grid and the item area stay beneath the panels.
+    if (visible && panel != Panel::Malla && panel != Panel::AreaReactivo) w->raise();
+}
+
+void TFExamen::HabilitaMalla(bool habilitada) { NMalla21->setEnabled(habilitada); }
+
+std::vector<std::string> TFExamen::BotonesValidosMenu() const { return MenuHorizontalFrame->BotonesValidos(); }
+
+void TFExamen::SetBotonesValidosMenu(const std::vector<std::string>& areas) {
+    MenuHorizontalFrame->SetBotonesValidos(areas);
+}
+
+void TFExamen::SetAreaDownMenu(const std::string& area, bool down) {
+    MenuHorizontalFrame->SkinForm1->SetAreaDown(area, down);
+}
+
+void TFExamen::RedibujaMenu() { MenuHorizontalFrame->SkinForm1->Redraw(); }
+
+void TFExamen::SetBotonesValidosGuia(const std::vector<std::string>& areas) { GuiaFrame->SetBotonesValidos(areas); }
+
+void TFExamen::SetTextoGuia(const std::string& area, const std::string& texto) { GuiaFrame->SetAreaText(area, 1, texto); }
+
+void TFExamen::CargaDiapositiva(const std::string& ruta) {
+    const QSize tamano = CargaImagen(GuiaFrame->Image1, ruta);
+    GuiaFrame->ScrollBox1->setGeometry(20, 60, tamano.width(), tamano.height());
+    GuiaFrame->ScrollBox1->show();
+}
+
+void TFExamen::MuestraHojaFormulario(const std::string& ruta) {
+    CargaImagen(FormularioFrame->Image1, ruta);
+    FormularioFrame->ScrollBox1->verticalScrollBar()->setValue(0);
+    FormularioFrame->ScrollBox1->show();
+}
+
+int TFExamen::CeldaSeleccionada() const { return NMalla21->Seleccionada(); }
+
+void TFExamen::MoveByKey(int tecla) { NMalla21->MoveByKey(tecla); }
+
+void TFExamen::MarcaCelda(int celda) {
+    NMalla21->SetCellStatus(celda, 2);
+    NMalla21->RedrawCell(celda);
+}
+
+void TFExamen::ProcesaEventos() { QApplication::processEvents(); }
+
+int TFExamen::ItemCount() const { return paquetes_ ? paquetes_->ItemCount() : 0; }
+
+void TFExamen::StoreItemStatus(int reactivo, const std::string& estado) { paquetes_->StoreItemStatus(reactivo, estado); }

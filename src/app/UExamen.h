@@ -1,0 +1,158 @@
+// The exam window: builds the exam screen from its skinned panels, logs the
+// examinee in, switches items (saving the answers of the item that leaves and
+// writing the state file), runs the exam clock and finishes the exam with the
+// score report. It wires the pieces; grading, parsing and storage live in the
+// item models, the package manager and the dispatcher.
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Avisos.h"
+#include "DespachadorComandos.h"
+#include "InicioExamen.h"
+#include "PantallaExamen.h"
+#include "TiempoExamen.h"
+
+class TFPaquetes;
+class TNMalla2;
+class TSkinFrame;
+class TSkinFrameMultiple;
+class TSkinFrameCalculator;
+class TFormaReactivo;
+
+// Where the exam window finds its collaborators; tests replace them.
+struct ServiciosExamen {
+    Notificador* avisos = nullptr;            // message boxes (default: on screen)
+    Dialogos* dialogos = nullptr;             // modal dialogs (default: exec)
+    tiempo::TickCounter reloj;                // the 32-bit millisecond tick counter
+    std::filesystem::path carpetaDatosUsuario;  // empty: the user's own
+};
+
+class TFExamen : public QWidget, private PantallaExamen, private ExamenEnCurso {
+    Q_OBJECT
+public:
+    TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servicios = {}, QWidget* parent = nullptr);
+    ~TFExamen() override;
+
+    // The whole start-up, up to and including the login. False when the
+    // application must end (its message was shown).
+    bool FormCreate();
+
+    // Item switch: the grid's OnSelCelda.
+    void NMalla21SelCelda(int numero);
+    // The exam clock's tick.
+    void RelojTimer();
+    // The dispatcher, for the panels' notifications.
+    DespachadorComandos& Despachador() { return *despachador_; }
+    // The finishing sequence (FINALIZAR_ACEPTAR).
+    void Finaliza() override;
+
+    // State the other parts of the program and the tests read.
+    const std::string& NumeroFicha() const { return ficha_; }
+    const std::filesystem::path& CarpetaTrabajo() const { return carpetaTrabajo_; }
+    std::filesystem::path ArchivoEstadoActual() const;
+    TFPaquetes& Paquetes() { return *paquetes_; }
+    int ReactivoMostrado() const { return mostrado_; }
+    bool Terminado() const { return terminado_; }
+    const std::string& TextoReloj() const { return textoReloj_; }
+    TFormaReactivo* FormaActual() const { return forma_; }
+    QWidget* PanelDe(Panel panel) const;
+    TNMalla2* Malla() const { return NMalla21; }
+    TSkinFrame* MenuHorizontal() const { return MenuHorizontalFrame; }
+    TSkinFrameCalculator* Calculadora() const { return CalculadoraFrame; }
+
+protected:
+    void showEvent(QShowEvent* e) override;  // FormActivate
+    void closeEvent(QCloseEvent* e) override;  // FormCloseQuery
+
+private:
+    // Building.
+    void ConstruyePaneles();
+    void EntradasPersonales();
+    bool Login();
+    // Item switch steps.
+    void RecordItemVisit();
+    bool SaveShownItem(std::string& stream);
+    double GradeShownItem();
+    void ShowItem(int tipo, const std::string& stream);
+    void DestruyeForma();
+    void PreparaMenu(int numero, bool calculadora);
+    bool LoadAreaList();
+    void Finish();
+    void MuestraReporte(const std::string& html);
+    void Avisa(TipoAviso tipo, const std::string& texto);
+
+    // PantallaExamen
+    bool Visible(Panel panel) const override;
+    void Muestra(Panel panel, bool visible) override;
+    void HabilitaMalla(bool habilitada) override;
+    std::vector<std::string> BotonesValidosMenu() const override;
+    void SetBotonesValidosMenu(const std::vector<std::string>& areas) override;
+    void SetAreaDownMenu(const std::string& area, bool down) override;
+    void RedibujaMenu() override;
+    void SetBotonesValidosGuia(const std::vector<std::string>& areas) override;
+    void SetTextoGuia(const std::string& area, const std::string& texto) override;
+    void CargaDiapositiva(const std::string& ruta) override;
+    void MuestraHojaFormulario(const std::string& ruta) override;
+    int CeldaSeleccionada() const override;
+    void MoveByKey(int tecla) override;
+    void MarcaCelda(int celda) override;
+    void ProcesaEventos() override;
+    // ExamenEnCurso
+    int ItemCount() const override;
+    int ReactivoActual() const override { return actual_; }
+    void StoreItemStatus(int reactivo, const std::string& estado) override;
+    bool Finalizando() const override { return finalizando_; }
+
+    std::filesystem::path carpetaPrograma_;
+    NotificadorQt avisosPropios_;
+    Dialogos dialogosPropios_;
+    Notificador& avisos_;
+    Dialogos& dialogos_;
+    tiempo::TickCounter reloj_;
+    std::filesystem::path carpetaDatosUsuario_;
+
+    // Components.
+    QWidget* Panel1 = nullptr;
+    QLabel* CoolForm1 = nullptr;
+    TNMalla2* NMalla21 = nullptr;
+    QWidget* pnlPreview = nullptr;
+    TSkinFrame* NumReacFrame = nullptr;
+    TSkinFrame* MenuHorizontalFrame = nullptr;
+    TSkinFrameMultiple* AyudaInterfazFrame = nullptr;
+    TSkinFrameMultiple* GuiaFrame = nullptr;
+    TSkinFrame* FinalizarFrame = nullptr;
+    TSkinFrame* InfoPersonalFrame = nullptr;
+    TSkinFrameMultiple* FormularioFrame = nullptr;
+    TSkinFrameCalculator* CalculadoraFrame = nullptr;
+    TSkinFrame* RelojFrame = nullptr;
+    QTimer Reloj;
+
+    std::unique_ptr<TFPaquetes> paquetes_;
+    std::unique_ptr<DespachadorComandos> despachador_;
+    TFormaReactivo* forma_ = nullptr;  // owned by the item area
+
+    // State.
+    Configuracion config_;
+    std::filesystem::path carpetaTrabajo_;
+    std::string ficha_ = "DEMO", nombre_, paquete_;
+    std::string passwordPaquete_;
+    int actual_ = 0;       // current (selected) item number
+    int mostrado_ = 0;     // item whose form is on screen
+    int tipoMostrado_ = 0;
+    uint32_t inicioReloj_ = 0;  // 0 until the clock runs
+    uint32_t inicioReactivo_ = 0;
+    int minutos_ = 0;
+    std::string textoReloj_;
+    bool finalizando_ = false;
+    bool terminado_ = false;
+    std::vector<std::string> areas_;
+    std::mt19937 azar_;
+};

@@ -1,0 +1,59 @@
+#include "UReporte.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTextBrowser>
+
+TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
+    setObjectName("FReporte");
+    setWindowTitle(QStringLiteral("Reporte"));
+    setFixedSize(498, 445);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    auto* label1 = new QLabel(QStringLiteral("Calificación"), this);
+    label1->move(36, 15);
+    label1->setStyleSheet("color:rgb(184,215,0);font:13px Arial;");
+    label1->adjustSize();
+
+    btnCancelar = new QPushButton(QStringLiteral("x"), this);
+    btnCancelar->setObjectName("btnCancelar");
+    btnCancelar->setGeometry(467, 12, 14, 16);
+    btnCancelar->setStyleSheet(
+        "QPushButton{background:#d0312d;color:white;font:bold 11px Arial;border:none;border-radius:5px;}"
+        "QPushButton:hover{background:#e5483f;}");
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { done(0); });
+
+    htmlReporte = new QTextBrowser(this);
+    htmlReporte->setObjectName("htmlReporte");
+    htmlReporte->setGeometry(8, 79, 481, 353);
+    htmlReporte->setFrameShape(QFrame::NoFrame);
+    // No scroll bars, as the report was designed; a longer table still
+    // scrolls with the wheel and the keys, so no line is out of reach.
+    htmlReporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    htmlReporte->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    htmlReporte->setStyleSheet("QTextBrowser{background:rgb(41,41,41);color:white;}");
+    QFont times("Times New Roman");
+    times.setPixelSize(16);
+    htmlReporte->document()->setDefaultFont(times);
+    htmlReporte->setOpenLinks(false);
+    if (parent) move(parent->geometry().center() - rect().center());
+}
+
+void TFReporte::SetHtml(const std::string& html) { htmlReporte->setHtml(QString::fromStdString(html)); }
+
+void TFReporte::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!fondo_.isNull()) {
+        p.drawPixmap(0, 0, fondo_);
+        return;
+    }
+    QPainterPath forma;
+    forma.addRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 14, 14);
+    p.fillPath(forma, QColor(52, 52, 52));
+    p.setPen(QPen(QColor(96, 96, 96), 1));
+    p.drawPath(forma);
+    p.fillRect(QRect(36, 38, 426, 2), QColor(184, 215, 0));
+}

@@ -1,0 +1,198 @@
+// The real exam window on a temporary program folder and working folder:
+// start-up, login, item switches, marking, finishing and resuming.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "CalculadoraSkinFrame.h"
+#include "Claves.h"
+#include "Nmalla2.h"
+#include "RegistrosExamen.h"
+#include "SkinFrame.h"
+#include "TSFSFileStream.h"
+#include "TSingleFileSystem.h"
+#include "TestPaths.h"
+#include "UExamen.h"
+#include "UModeloReactivo1.h"
+#include "UPaquetes.h"
+#include "UReactivo1.h"
+#include "UReiniciar.h"
+#include "UReporte.h"
+#include "uSimpleCrypt.h"
+
+#include <QTest>
+#include <QTextBrowser>
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+// An exam package of three multiple-choice items: the first allows the
+// calculator and has answering help 1, the second allows neither.
+void EscribePaquete(const fs::path& archivo) {
+    const std::string documento = testsupport::ReadFileBytes(testsupport::RepoTestData() / "items" / "reactivo1.xml");
+    TSingleFileSystem contenedor(claves::PasswordPaquete());
+    const std::pair<std::string, std::string> entradas[] = {
+        {"Reactivos.cfg", "R1.xml|1|x|S|1|0|y|\r\nR2.xml|1|x|N|0|0|y|\r\nR3.xml|1|x|S|2|0|y|\r\n"},
+        {"R1.xml", documento}, {"R2.xml", documento}, {"R3.xml", documento}};
+    for (const auto& [nombre, contenido] : entradas) {
+        TMemoryStream fuente(contenido);
+        TSFSFileStream(contenedor, nombre, fmSFSCreate).LoadFromStream(fuente);
+    }
+    contenedor.SaveToFile(archivo);
+}
+
+class Examen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        instalacion_ = new TempDir;
+        const auto r = testsupport::RunTool("make-demo " + testsupport::Quote(instalacion_->path()));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EscribePaquete(instalacion_->path() / "Tesvar4.dat");
+    }
+    static void TearDownTestSuite() {
+        delete instalacion_;
+        instalacion_ = nullptr;
+    }
+
+    std::unique_ptr<TFExamen> Abre(const std::string& ficha) {
+        dialogos.Responde([ficha](QDialog& d) {
+            auto& dialogo = dynamic_cast<TFTestDialog&>(d);
+            dialogo.edFicha->setText(QString::fromStdString(ficha));
+            dialogo.btnBuscarClick();
+            dialogo.btnIniciarClick();
+            return 1;
+        });
+        ServiciosExamen s;
+        s.avisos = &avisos;
+        s.dialogos = &dialogos;
+        s.reloj = [this] { return ahora; };
+        s.carpetaDatosUsuario = datos.path();
+        auto examen = std::make_unique<TFExamen>(Programa(), s);
+        inicioCorrecto = examen->FormCreate();
+        return examen;
+    }
+    static fs::path Programa() { return instalacion_->path(); }
+    std::vector<std::string> Textos() const {
+        std::vector<std::string> t;
+        for (const auto& a : avisos.avisos) t.push_back(a.texto);
+        return t;
+    }
+    // A click on cell n of the grid, as the examinee makes it.
+    static void Clic(TFExamen& e, int n, Qt::MouseButton boton = Qt::LeftButton) {
+        const QPoint centro(((n - 1) % 5) * 21 + 10, ((n - 1) / 5) * 13 + 6);
+        QTest::mouseClick(e.Malla(), boton, Qt::NoModifier, centro);
+    }
+    TFReactivo1& Forma(TFExamen& e) { return dynamic_cast<TFReactivo1&>(*e.FormaActual()); }
+    static TempDir* instalacion_;
+    TempDir datos;
+    NotificadorRegistro avisos;
+    DialogosGuionados dialogos;
+    uint32_t ahora = 500000;
+    bool inicioCorrecto = false;
+};
+TempDir* Examen::instalacion_ = nullptr;
+
+TEST_F(Examen, StartUpFailuresShowTheirMessageAndEndTheProgram) {
+    struct Caso {
+        const char* archivo;  // removed from a copy of the installation
+        const char* mensaje;
+    };
+    const Caso casos[] = {{"Tesvar0.dat", "Error: No se encuentra archivo de datos."},
+                          {"Tesvar1.dat", "Error: No se puede crear archivo de trabajo"}};
+    for (const auto& c : casos) {
+        TempDir copia, usuario;
+        fs::copy(Programa(), copia.path(), fs::copy_options::recursive);
+        fs::remove(copia / c.archivo);
+        NotificadorRegistro registro;
+        ServiciosExamen s;
+        s.avisos = &registro;
+        s.dialogos = &dialogos;
+        s.carpetaDatosUsuario = usuario.path();
+        TFExamen examen(copia.path(), s);
+        EXPECT_FALSE(examen.FormCreate()) << c.archivo;
+        ASSERT_EQ(registro.avisos.size(), 1u) << c.archivo;
+        EXPECT_EQ(registro.avisos[0].texto, c.mensaje);
+    }
+}
+
+TEST_F(Examen, CancellingTheLoginEndsWithoutAMessage) {
+    ServiciosExamen s;
+    s.avisos = &avisos;
+    s.dialogos = &dialogos;  // no scripted answer: the dialog is cancelled
+    s.carpetaDatosUsuario = datos.path();
+    TFExamen examen(Programa(), s);
+    EXPECT_FALSE(examen.FormCreate());
+    EXPECT_TRUE(avisos.avisos.empty());
+}
+
+TEST_F(Examen, AnExamFromLoginToReportAndBackAgain) {
+    auto examen = Abre("A0001");
+    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+    EXPECT_TRUE(fs::exists(examen->ArchivoEstadoActual()));
+    EXPECT_EQ(examen->Paquetes().ItemCount(), 3);
+    // Guide mode: only the guide button reacts.
+    EXPECT_EQ(examen->MenuHorizontal()->BotonesValidos(), std::vector<std::string>{"MENU_HORIZONTAL_GUIA"});
+    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+
+    // The first selection starts the clock and records no visit.
+    Clic(*examen, 1);
+    ASSERT_NE(examen->FormaActual(), nullptr) << ::testing::PrintToString(Textos());
+    EXPECT_EQ(examen->Paquetes().Registros().Tiempos().SectionCount(), 0u);
+    ahora += 59940;
+    examen->RelojTimer();
+    EXPECT_EQ(examen->TextoReloj(), "00:01:00");
+    Forma(*examen).OpcionClick(1);
+    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_CALCULADORA");
+    EXPECT_FALSE(examen->Calculadora()->isHidden());
+
+    // The second records the first, saves its answer into the state file and
+    // hides the calculator for an item that doesn't allow it.
+    examen->Despachador().DispatchCommand("NUM_REAC_DER");  // the number bar's "next"
+    EXPECT_EQ(examen->ReactivoMostrado(), 2);
+    EXPECT_GT(examen->Paquetes().Registros().Tiempos().SectionCount(), 0u);
+    EXPECT_TRUE(examen->Calculadora()->isHidden()) << ::testing::PrintToString(Textos()) << examen->ReactivoMostrado();
+    {
+        TFPaquetes copia;
+        const std::string imagen = testsupport::ReadFileBytes(examen->ArchivoEstadoActual());
+        ASSERT_TRUE(copia.OpenPackage(&imagen, claves::PasswordPaquete()));
+        std::string documento;
+        ASSERT_TRUE(copia.FetchItem(1, documento));
+        reactivos::TModeloReactivo1 modelo;
+        ASSERT_TRUE(modelo.Load(documento));
+        EXPECT_EQ(modelo.Eleccion(), 1);
+        EXPECT_EQ(copia.ItemStatus(1), "1");
+    }
+
+    // Marking the item on screen: a right click anywhere on the grid.
+    Clic(*examen, 3, Qt::RightButton);
+    EXPECT_EQ(examen->Paquetes().ItemStatus(2), "2");
+    EXPECT_EQ(examen->Malla()->CellStatus(2), 2);
+
+    // Finishing saves and shows the report by area.
+    std::string reporte;
+    dialogos.Responde([&reporte](QDialog& d) {
+        reporte = dynamic_cast<TFReporte&>(d).htmlReporte->toPlainText().toStdString();
+        return 0;
+    });
+    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+    examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+    EXPECT_TRUE(examen->Terminado());
+    EXPECT_NE(reporte.find("Comprensi"), std::string::npos) << reporte;
+    const fs::path estado = examen->ArchivoEstadoActual();
+    examen.reset();
+
+    // A second run with the same number resumes with marks and answers.
+    auto otra = Abre("A0001");
+    ASSERT_TRUE(inicioCorrecto);
+    EXPECT_EQ(otra->ArchivoEstadoActual(), estado);
+    EXPECT_EQ(otra->Malla()->CellStatus(1), 1);
+    EXPECT_EQ(otra->Malla()->CellStatus(2), 2);
+    otra->Despachador().DispatchCommand("AYUDA_CERRAR");
+    Clic(*otra, 1);
+    ASSERT_NE(otra->FormaActual(), nullptr);
+    EXPECT_EQ(Forma(*otra).Modelo().Eleccion(), 1);
+}
+
+}  // namespace
