@@ -33,7 +33,9 @@ TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
     // scrolls with the wheel and the keys, so no line is out of reach.
     htmlReporte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     htmlReporte->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    htmlReporte->setStyleSheet("QTextBrowser{background:rgb(41,41,41);color:white;}");
+    // The table's cells bring their own colours; plain text is black, as in
+    // an HTML display without a style.
+    htmlReporte->setStyleSheet("QTextBrowser{background:rgb(41,41,41);color:black;}");
     QFont times("Times New Roman");
     times.setPixelSize(16);
     htmlReporte->document()->setDefaultFont(times);
