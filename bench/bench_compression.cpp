@@ -30,11 +30,37 @@ Bytes ReadFile(const std::filesystem::path& p) {
 // Item documents in the shape packages hold: the same element skeleton with
 // varied Spanish texts (Windows-1252 accents), numbers and layout values.
 Bytes ItemDocuments(int count, uint32_t seed) {
-    static const char* kWords[] = {"la",       "capital", "de",      "Espa\xf1" "a", "observa",  "mapa",
-                                   "r\xedo",   "monta\xf1" "a",      "poblaci\xf3n", "cu\xe1l",  "es",
-                                   "el",       "mayor",   "n\xfamero", "fracci\xf3n", "suma",   "calcula",
-                                   "energ\xed" "a",       "c\xe9lula", "historia",    "siglo",  "tri\xe1ngulo",
-                                   "\xe1rea",  "per\xedmetro", "escucha", "pregunta", "respuesta", "correcta"};
+    static const char* kWords[] = {"la",
+                                   "capital",
+                                   "de",
+                                   "Espa\xf1"
+                                   "a",
+                                   "observa",
+                                   "mapa",
+                                   "r\xedo",
+                                   "monta\xf1"
+                                   "a",
+                                   "poblaci\xf3n",
+                                   "cu\xe1l",
+                                   "es",
+                                   "el",
+                                   "mayor",
+                                   "n\xfamero",
+                                   "fracci\xf3n",
+                                   "suma",
+                                   "calcula",
+                                   "energ\xed"
+                                   "a",
+                                   "c\xe9lula",
+                                   "historia",
+                                   "siglo",
+                                   "tri\xe1ngulo",
+                                   "\xe1rea",
+                                   "per\xedmetro",
+                                   "escucha",
+                                   "pregunta",
+                                   "respuesta",
+                                   "correcta"};
     std::mt19937 rng(seed);
     auto word = [&] { return std::string(kWords[rng() % std::size(kWords)]); };
     auto sentence = [&](int n) {
@@ -50,7 +76,8 @@ Bytes ItemDocuments(int count, uint32_t seed) {
         x += "\t\t<tipo_reactivo>" + std::to_string(1 + rng() % 26) + "</tipo_reactivo>\n";
         x += "\t\t<encabezado><![CDATA[<font color=\"#FFFFFF\" size=\"4\"><b>" + sentence(2) +
              "</b></font>]]></encabezado>\n\t</identificacion>\n";
-        x += "\t<pregunta><![CDATA[<p>" + sentence(8 + static_cast<int>(rng() % 20)) + "?</p>]]></pregunta>\n";
+        x +=
+            "\t<pregunta><![CDATA[<p>" + sentence(8 + static_cast<int>(rng() % 20)) + "?</p>]]></pregunta>\n";
         x += "\t<opciones>\n";
         const int options = 3 + static_cast<int>(rng() % 3);
         for (int o = 0; o < options; ++o) {
@@ -70,7 +97,8 @@ Bytes ItemDocuments(int count, uint32_t seed) {
 }
 
 const Bytes& Catalog() {
-    static const Bytes data = ReadFile(std::filesystem::path(TESVAR_SHARED_TESTDATA) / "ppmd-g" / "catalog.xml");
+    static const Bytes data =
+        ReadFile(std::filesystem::path(TESVAR_SHARED_TESTDATA) / "ppmd-g" / "catalog.xml");
     return data;
 }
 const Bytes& OneItem() {
@@ -95,7 +123,8 @@ Bytes Compress(Codec codec, const Bytes& in) {
         case Codec::kZlib9: {
             uLongf size = compressBound(in.size());
             Bytes out(size);
-            if (compress2(out.data(), &size, in.data(), in.size(), 9) != Z_OK) throw std::runtime_error("zlib");
+            if (compress2(out.data(), &size, in.data(), in.size(), 9) != Z_OK)
+                throw std::runtime_error("zlib");
             out.resize(size);
             return out;
         }
@@ -191,8 +220,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((std::string("Compress/") + corpus.name + "/" + codec.name).c_str(),
                                          BM_Compress, codec.codec, corpus.data)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((std::string("Decompress/") + corpus.name + "/" + codec.name).c_str(),
-                                         BM_Decompress, codec.codec, corpus.data)
+            benchmark::RegisterBenchmark(
+                (std::string("Decompress/") + corpus.name + "/" + codec.name).c_str(), BM_Decompress,
+                codec.codec, corpus.data)
                 ->Unit(benchmark::kMicrosecond);
         }
     benchmark::Initialize(&argc, argv);

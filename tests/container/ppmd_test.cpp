@@ -97,7 +97,8 @@ TEST(PpmdBlock, RejectsDamagedBlocks) {
         {"variant letter I", with([](auto& b) { b[1] = static_cast<uint8_t>((b[1] & 0x0F) | 0x80); }),
          input.size(), DecodeStatus::kCorrupt},
         {"trailing garbage", with([](auto& b) { b.push_back(0); }), input.size(), DecodeStatus::kCorrupt},
-        {"last coder byte missing", with([](auto& b) { b.pop_back(); }), input.size(), DecodeStatus::kCorrupt},
+        {"last coder byte missing", with([](auto& b) { b.pop_back(); }), input.size(),
+         DecodeStatus::kCorrupt},
         {"only the word", with([](auto& b) { b.resize(4); }), input.size(), DecodeStatus::kCorrupt},
         {"shorter than the word", with([](auto& b) { b.resize(3); }), input.size(), DecodeStatus::kCorrupt},
         {"header length one byte short", good, input.size() - 1, DecodeStatus::kWrongLength},
@@ -109,7 +110,8 @@ TEST(PpmdBlock, RejectsDamagedBlocks) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> out;
-        EXPECT_EQ(ppmdg::DecodeBlock(c.block.data(), c.block.size(), c.expected, 25, out), c.status) << c.what;
+        EXPECT_EQ(ppmdg::DecodeBlock(c.block.data(), c.block.size(), c.expected, 25, out), c.status)
+            << c.what;
         EXPECT_LE(out.size(), c.expected + 1) << c.what;
     }
 }
@@ -153,7 +155,8 @@ TEST(PpmdBlock, ParametersOfTheCompressionTypes) {
         EXPECT_EQ(p->order, params.order);
         EXPECT_EQ(p->memoryMb, params.memoryMb);
         const std::vector<uint8_t> block = ReadVector(std::string("empty.") + name + ".ppmdg");
-        const uint32_t word = block[0] | block[1] << 8 | block[2] << 16 | static_cast<uint32_t>(block[3]) << 24;
+        const uint32_t word =
+            block[0] | block[1] << 8 | block[2] << 16 | static_cast<uint32_t>(block[3]) << 24;
         EXPECT_EQ(ppmdg::ParameterWord(*p), word) << name;
     }
     for (int type : {0, 1, 2, 5, 7, 8, 9, 10, 255}) EXPECT_FALSE(ppmdg::ParametersForType(type)) << type;

@@ -49,7 +49,8 @@ DecodeStatus DecodeBlock(const uint8_t* block, size_t size, size_t expectedSize,
         Model model(order, memoryMb);
         out.reserve(expectedSize + 1);
         size_t consumed = 0;
-        if (!model.Decode(block + 4, size - 4, expectedSize, out, consumed)) return DecodeStatus::kWrongLength;
+        if (!model.Decode(block + 4, size - 4, expectedSize, out, consumed))
+            return DecodeStatus::kWrongLength;
         // The decoder reads exactly the bytes the encoder wrote, so anything
         // left over is damage.
         if (consumed != size - 4) return DecodeStatus::kCorrupt;

@@ -83,7 +83,8 @@ void Model::Restart() {
     minContext_ = medContext_ = Ctx(c->suffix);
 
     for (int i = 0; i < 128; ++i)
-        for (int k = 0; k < 16; ++k) binSumm_[i][k] = static_cast<uint16_t>(kBinScale - kInitBinEsc[k] / (i + 2));
+        for (int k = 0; k < 16; ++k)
+            binSumm_[i][k] = static_cast<uint16_t>(kBinScale - kInitBinEsc[k] / (i + 2));
     for (int i = 0; i < 43; ++i)
         for (int k = 0; k < 8; ++k) {
             see2_[i][k].shift = kPeriodBits - 4;
@@ -191,7 +192,8 @@ bool Model::MakeRoot(unsigned skipCount, State* p1) {
         uint32_t cf = q->freq - 1u;
         uint32_t s0 = pc->summFreq - pc->numStats - cf;
         if (2 * cf > s0 && 2 * s0 == 0) throw CorruptBlock("empty escape weight");
-        up->freq = static_cast<uint8_t>(1 + ((2 * cf <= s0) ? (5 * cf > s0) : ((2 * cf + 3 * s0 - 1) / (2 * s0))));
+        up->freq =
+            static_cast<uint8_t>(1 + ((2 * cf <= s0) ? (5 * cf > s0) : ((2 * cf + 3 * s0 - 1) / (2 * s0))));
     } else {
         up->freq = OneState(pc)->freq;
     }

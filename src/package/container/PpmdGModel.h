@@ -61,7 +61,9 @@ private:
         return reinterpret_cast<Context*>(base_ + offset);
     }
     State* St(uint32_t offset) const { return reinterpret_cast<State*>(Ctx(offset)); }
-    uint32_t Off(const void* p) const { return static_cast<uint32_t>(static_cast<const uint8_t*>(p) - base_); }
+    uint32_t Off(const void* p) const {
+        return static_cast<uint32_t>(static_cast<const uint8_t*>(p) - base_);
+    }
     static State* OneState(Context* c) { return reinterpret_cast<State*>(reinterpret_cast<uint8_t*>(c) + 2); }
     State* Stats(const Context* c) const { return St(c->stats); }
     Context* NewContext(State* parent, Context* suffix);

@@ -37,7 +37,8 @@ public:
         range_ *= hi - lo;
     }
     void Normalize() {
-        while ((low_ ^ (low_ + range_)) < kTop || (range_ < kBottom && ((range_ = (0u - low_) & (kBottom - 1)), true))) {
+        while ((low_ ^ (low_ + range_)) < kTop ||
+               (range_ < kBottom && ((range_ = (0u - low_) & (kBottom - 1)), true))) {
             out_.push_back(static_cast<uint8_t>(low_ >> 24));
             range_ <<= 8;
             low_ <<= 8;
@@ -80,7 +81,8 @@ public:
         range_ *= hi - lo;
     }
     void Normalize() {
-        while ((low_ ^ (low_ + range_)) < kTop || (range_ < kBottom && ((range_ = (0u - low_) & (kBottom - 1)), true))) {
+        while ((low_ ^ (low_ + range_)) < kTop ||
+               (range_ < kBottom && ((range_ = (0u - low_) & (kBottom - 1)), true))) {
             code_ = (code_ << 8) | NextByte();
             range_ <<= 8;
             low_ <<= 8;

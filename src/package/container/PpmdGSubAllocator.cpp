@@ -36,7 +36,8 @@ void SubAllocator::FreeDeleter::operator()(uint8_t* p) const {
 #endif
 }
 
-SubAllocator::SubAllocator(uint32_t bytes) : mem_(nullptr, FreeDeleter{kHeapStart + bytes + kTailSlack}), bytes_(bytes) {
+SubAllocator::SubAllocator(uint32_t bytes)
+    : mem_(nullptr, FreeDeleter{kHeapStart + bytes + kTailSlack}), bytes_(bytes) {
     const size_t total = mem_.get_deleter().size;
 #if defined(__unix__)
     void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
