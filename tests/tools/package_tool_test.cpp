@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "Claves.h"
-#include "TSFSFileStream.h"
-#include "TSingleFileSystem.h"
 #include "TestPaths.h"
 #include "UPaquetes.h"
 #include "uSimpleCrypt.h"
@@ -23,24 +21,23 @@ const std::string kCalificado =
     "<CALIFICA><TOTAL>4</TOTAL><CORRECTAS>3</CORRECTAS><CALIFICACION>0.75</CALIFICACION></CALIFICA>"
     "<pantalla/></datos>";
 
-// An exam package holding an item table and three item documents.
+// An exam package made by `pack` from a folder, as the people who prepare
+// exams make it. File names on disk are UTF-8; inside the package and its
+// item table they are Windows-1252.
 fs::path Empaqueta(const TempDir& dir) {
-    const std::pair<std::string, std::string> entradas[] = {
-        {"Reactivos.cfg",
-         "R1.xml|1|x|S|2|0\r\n"
-         "Canci\xF3n.xml|7|x|N|0\r\n"
-         "R3.xml|3|x|S|0|0||\r\n"},
-        {"R1.xml", "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?><datos><respuestas/></datos>"},
-        {"Canci\xF3n.xml", kCalificado},
-        {"R3.xml", "<datos/>"},
-    };
-    TSingleFileSystem contenedor(kPassword);
-    for (const auto& [nombre, contenido] : entradas) {
-        TMemoryStream fuente(contenido);
-        TSFSFileStream(contenedor, nombre, fmSFSCreate).LoadFromStream(fuente);
-    }
+    const fs::path fuente = dir / "fuente";
+    fs::create_directories(fuente);
+    WriteFileBytes(fuente / "Reactivos.cfg",
+                   "R1.xml|1|x|S|2|0\r\n"
+                   "Canci\xF3n.xml|7|x|N|0\r\n"
+                   "R3.xml|3|x|S|0|0||\r\n");
+    WriteFileBytes(fuente / "R1.xml",
+                   "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?><datos><respuestas/></datos>");
+    WriteFileBytes(fuente / "Canci\xC3\xB3n.xml", kCalificado);
+    WriteFileBytes(fuente / "R3.xml", "<datos/>");
     const fs::path paquete = dir / "Tesvar4.dat";
-    contenedor.SaveToFile(paquete);
+    const auto r = RunTool("pack " + Quote(paquete) + " " + Quote(fuente) + " --password " + kPassword);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
     return paquete;
 }
 
