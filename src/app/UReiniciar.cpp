@@ -6,12 +6,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 
 #include "Avisos.h"
+#include "Tarjeta.h"
 #include "Win1252Qt.h"
 
 namespace {
@@ -282,22 +281,4 @@ void TFTestDialog::btnCancelarClick() {
     reject();
 }
 
-void TFTestDialog::paintEvent(QPaintEvent*) {
-    // The dialog is its background picture: a dark rounded card with a thin
-    // accent line under the caption.
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!fondo_.isNull()) {
-        p.drawPixmap(0, 0, fondo_);
-        return;
-    }
-    QPainterPath forma;
-    forma.addRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 14, 14);
-    QLinearGradient fondo(0, 0, 0, height());
-    fondo.setColorAt(0, QColor(58, 58, 58));
-    fondo.setColorAt(1, QColor(34, 34, 34));
-    p.fillPath(forma, fondo);
-    p.setPen(QPen(QColor(96, 96, 96), 1));
-    p.drawPath(forma);
-    p.fillRect(QRect(36, 34, 426, 2), QColor(184, 215, 0));
-}
+void TFTestDialog::paintEvent(QPaintEvent*) { PintaTarjeta(*this, fondo_, 34); }

@@ -1,10 +1,10 @@
 #include "UReporte.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QTextBrowser>
+
+#include "Tarjeta.h"
 
 TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
     setObjectName("FReporte");
@@ -45,17 +45,4 @@ TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
 
 void TFReporte::SetHtml(const std::string& html) { htmlReporte->setHtml(QString::fromStdString(html)); }
 
-void TFReporte::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!fondo_.isNull()) {
-        p.drawPixmap(0, 0, fondo_);
-        return;
-    }
-    QPainterPath forma;
-    forma.addRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 14, 14);
-    p.fillPath(forma, QColor(52, 52, 52));
-    p.setPen(QPen(QColor(96, 96, 96), 1));
-    p.drawPath(forma);
-    p.fillRect(QRect(36, 38, 426, 2), QColor(184, 215, 0));
-}
+void TFReporte::paintEvent(QPaintEvent*) { PintaTarjeta(*this, fondo_, 38); }
