@@ -195,4 +195,22 @@ TEST_F(Examen, AnExamFromLoginToReportAndBackAgain) {
     EXPECT_EQ(Forma(*otra).Modelo().Eleccion(), 1);
 }
 
+TEST_F(Examen, OpeningAMarkedItemAgainClearsTheMark) {
+    auto examen = Abre("A0003");
+    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+    Clic(*examen, 1);
+    Clic(*examen, 1, Qt::RightButton);
+    EXPECT_EQ(examen->Paquetes().ItemStatus(1), "2");
+    Clic(*examen, 2);
+    EXPECT_EQ(examen->Malla()->CellStatus(1), 2);
+    Clic(*examen, 1);
+    EXPECT_EQ(examen->Paquetes().ItemStatus(1), "1");
+    EXPECT_EQ(examen->Malla()->CellStatus(1), 1);
+    // Selecting the item on screen again changes nothing.
+    const auto tiempos = examen->Paquetes().Registros().Tiempos().SectionCount();
+    Clic(*examen, 1);
+    EXPECT_EQ(examen->Paquetes().Registros().Tiempos().SectionCount(), tiempos);
+}
+
 }  // namespace
