@@ -22,8 +22,8 @@ namespace {
 
 QString Ruta(const std::filesystem::path& p) { return QString::fromStdString(TextoRuta(p)); }
 
-// Loads a picture into a label sized to it; throws like a picture class
-// that can't read its file.
+}  // namespace
+
 QSize CargaImagen(QLabel* destino, const std::filesystem::path& ruta) {
     QPixmap imagen;
     if (!imagen.load(Ruta(ruta))) throw std::runtime_error("No se puede abrir el archivo " + TextoRuta(ruta));
@@ -31,6 +31,8 @@ QSize CargaImagen(QLabel* destino, const std::filesystem::path& ruta) {
     destino->resize(imagen.size());
     return imagen.size();
 }
+
+namespace {
 
 const std::vector<std::string> kTeclasCalculadora = {
     "CALCULADORA_0",    "CALCULADORA_1",     "CALCULADORA_2",     "CALCULADORA_3",

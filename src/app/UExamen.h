@@ -27,6 +27,10 @@ class TSkinFrameMultiple;
 class TSkinFrameCalculator;
 class TFormaReactivo;
 
+// Loads a picture into a label sized to it; throws like a picture class
+// that can't read its file.
+QSize CargaImagen(QLabel* destino, const std::filesystem::path& ruta);
+
 // Where the exam window finds its collaborators; tests replace them.
 struct ServiciosExamen {
     Notificador* avisos = nullptr;            // message boxes (default: on screen)

@@ -4,6 +4,8 @@
 #include <QScrollArea>
 #include <exception>
 
+#include "Archivos.h"
+
 #include "CalculadoraSkinFrame.h"
 #include "Claves.h"
 #include "DurableFile.h"
@@ -23,12 +25,6 @@
 #include "uSimpleCrypt.h"
 
 namespace {
-
-std::string LeeTodo(const std::filesystem::path& ruta) {
-    std::string bytes;
-    if (!CargaStream(bytes, ruta, false)) throw std::runtime_error("No se puede leer " + TextoRuta(ruta));
-    return bytes;
-}
 
 std::string Identificacion() {
     const auto& v = uutils::ValoresEjecucion();
@@ -67,7 +63,7 @@ bool TFExamen::Login() {
             try {
                 // A copy cut short must never be taken for the examinee's
                 // package at the next start: it appears whole or not at all.
-                durable::ReplaceFile(estado, LeeTodo(examen));
+                durable::ReplaceFile(estado, archivos::LeeArchivo(examen));
             } catch (const std::exception&) {
                 Avisa(TipoAviso::Error, "No se puede grabar Ficha, intentelo de nuevo.");
                 Avisa(TipoAviso::Error, "ERROR FATAL.");
@@ -81,11 +77,11 @@ bool TFExamen::Login() {
         return false;
     }
     try {
-        const std::string imagen = LeeTodo(estado);
+        const std::string imagen = archivos::LeeArchivo(estado);
         if (paquetes_->OpenPackage(&imagen, passwordPaquete_))
             paquetes_->LogEvent(win1252::FromUtf8("\"MSG09: Se cargó ficha local.\"," + ficha_ + ",PRUEBAT1" +
                                                   Identificacion()));
-        const std::string media = LeeTodo(carpetaPrograma_ / "Tesvar3.dat");
+        const std::string media = archivos::LeeArchivo(carpetaPrograma_ / "Tesvar3.dat");
         if (paquetes_->OpenMedia(&media, passwordPaquete_)) {
             std::filesystem::create_directories(CarpetaMedios(carpetaTrabajo_));
             paquetes_->ExportMedia(CarpetaMedios(carpetaTrabajo_));
@@ -190,18 +186,14 @@ void TFExamen::PreparaMenu(int numero, bool calculadora) {
     }
     RedibujaMenu();
     if (ayuda == 0) return;
+    // A missing or unreadable picture just leaves the panel without one.
     try {
-        const auto imagen = carpetaPrograma_ / "SKINS" / ("Instruccion" + std::to_string(ayuda) + ".png");
-        QPixmap p;
-        if (std::filesystem::exists(imagen) && p.load(QString::fromStdString(TextoRuta(imagen)))) {
-            AyudaInterfazFrame->Image1->setPixmap(p);
-            AyudaInterfazFrame->Image1->resize(p.size());
-            AyudaInterfazFrame->ScrollBox1->setGeometry(40, 70, p.width(), p.height());
-            AyudaInterfazFrame->ScrollBox1->show();
-        } else {
-            AyudaInterfazFrame->ScrollBox1->hide();
-        }
+        const QSize tamano = CargaImagen(
+            AyudaInterfazFrame->Image1, carpetaPrograma_ / "SKINS" / ("Instruccion" + std::to_string(ayuda) + ".png"));
+        AyudaInterfazFrame->ScrollBox1->setGeometry(40, 70, tamano.width(), tamano.height());
+        AyudaInterfazFrame->ScrollBox1->show();
     } catch (...) {
+        AyudaInterfazFrame->ScrollBox1->hide();
     }
 }
 
