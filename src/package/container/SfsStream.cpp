@@ -55,10 +55,14 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
     return count;
 }
 
+int64_t TStream::MovePosition(int64_t& position, int64_t offset, TSeekOrigin origin) {
+    const int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? position : GetSize();
+    position = std::max<int64_t>(base + offset, 0);
+    return position;
+}
+
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
-    const int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? position_ : GetSize();
-    position_ = std::max<int64_t>(base + offset, 0);
-    return position_;
+    return MovePosition(position_, offset, origin);
 }
 
 void TMemoryStream::SetSize(int64_t size) {

@@ -27,6 +27,11 @@ public:
     // Copies `count` bytes from the source's position, or, with count 0, the
     // whole source from its start; in pieces of pieceSize bytes.
     int64_t CopyFrom(TStream& source, int64_t count, int64_t pieceSize = 1 << 20);
+
+protected:
+    // Seek for streams that keep their own position: moves `position` (never
+    // below 0) and returns it; the size is asked only when seeking from the end.
+    int64_t MovePosition(int64_t& position, int64_t offset, TSeekOrigin origin);
 };
 
 class TMemoryStream : public TStream {

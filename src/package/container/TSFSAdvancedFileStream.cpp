@@ -90,9 +90,7 @@ int64_t TSFSAdvancedFileStream::GetSize() {
 }
 
 int64_t TSFSAdvancedFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-    const int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? position_ : GetSize();
-    position_ = std::max<int64_t>(base + offset, 0);
-    return position_;
+    return MovePosition(position_, offset, origin);
 }
 
 const std::string& TSFSAdvancedFileStream::LoadBlock(size_t index) {

@@ -24,9 +24,7 @@ int64_t TSFSUserFileStream::Write(const void* buffer, int64_t count) {
 }
 
 int64_t TSFSUserFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-    const int64_t base = origin == TSeekOrigin::soBeginning ? 0 : origin == TSeekOrigin::soCurrent ? position_ : GetSize();
-    position_ = std::max<int64_t>(base + offset, 0);
-    return position_;
+    return MovePosition(position_, offset, origin);
 }
 
 void TSFSUserFileStream::SetSize(int64_t size) {
