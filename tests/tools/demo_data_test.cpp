@@ -6,6 +6,7 @@
 #include "Claves.h"
 #include "MyIniFile.h"
 #include "TestPaths.h"
+#include "demo_fixture.h"
 #include "uSimpleCrypt.h"
 
 namespace fs = std::filesystem;
@@ -22,26 +23,21 @@ std::vector<std::string> Fields(const std::string& line) {
     return f;
 }
 
-class DemoData : public ::testing::Test {
+class DemoData : public DemoInstalacion {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new TempDir;
-        result_ = RunTool("make-demo " + Quote(Folder()));
+        DemoInstalacion::SetUpTestSuite();
         claves::UsaClaves(claves::ClavesCompiladas());
     }
-    static void TearDownTestSuite() { delete dir_; }
-    static fs::path Folder() { return dir_->path() / "demo"; }
     static std::vector<std::string> List(const char* file) {
         std::vector<std::string> lines;
         LoadListCrypt(Folder() / file, claves::ClaveFichas(), lines);
         return lines;
     }
-    static inline TempDir* dir_ = nullptr;
-    static inline ProcessResult result_;
 };
 
 TEST_F(DemoData, SettingsCarryTheInstallationStampAndDialogTexts) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    ASSERT_EQ(Result().exitCode, 0) << Result().err;
     const TMyIniFile ini(Folder() / "Tesvar0.dat", claves::Claves().ClaveInicio);
     EXPECT_EQ(ini.ReadString(claves::SeccionSello(), "SELLO", ""), claves::ValorSello());
     EXPECT_FALSE(ini.ReadString("CONFIGURACION", "INSTITUCION", "").empty());
@@ -50,7 +46,7 @@ TEST_F(DemoData, SettingsCarryTheInstallationStampAndDialogTexts) {
 }
 
 TEST_F(DemoData, EveryExamineeBelongsToAListedProgrammeWithScoreAreas) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    ASSERT_EQ(Result().exitCode, 0) << Result().err;
     const auto roster = List("Tesvar1.dat");
     const auto programmes = List("Tesvar2.dat");
     ASSERT_EQ(roster.size(), 3u);

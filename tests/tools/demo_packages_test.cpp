@@ -12,6 +12,7 @@
 #include "TSFSFileStream.h"
 #include "TSingleFileSystem.h"
 #include "TestPaths.h"
+#include "demo_fixture.h"
 #include "UCargaCrypt.h"
 #include "uSimpleCrypt.h"
 
@@ -47,26 +48,21 @@ std::vector<std::string> Values(const std::string& doc, const std::string& tag) 
     return values;
 }
 
-class DemoPackages : public ::testing::Test {
+class DemoPackages : public DemoInstalacion {
 protected:
     static void SetUpTestSuite() {
-        dir_ = new TempDir;
-        result_ = RunTool("make-demo " + Quote(Folder()));
+        DemoInstalacion::SetUpTestSuite();
         claves::UsaClaves(claves::ClavesCompiladas());
     }
-    static void TearDownTestSuite() { delete dir_; }
-    static fs::path Folder() { return dir_->path() / "demo"; }
     static std::unique_ptr<TSingleFileSystem> Open(const std::string& file) {
         auto fs = std::make_unique<TSingleFileSystem>(claves::PasswordPaquete());
         fs->LoadFromFile(Folder() / file);
         return fs;
     }
-    static inline TempDir* dir_ = nullptr;
-    static inline ProcessResult result_;
 };
 
 TEST_F(DemoPackages, EveryProgrammeHasAnExamWhoseAreasCoverItsItems) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    ASSERT_EQ(Result().exitCode, 0) << Result().err;
     std::vector<std::string> programmes;
     LoadListCrypt(Folder() / "Tesvar2.dat", claves::ClaveFichas(), programmes);
     const TMyIniFile areas(Folder() / "Tesvar_e.dat", claves::ClaveFichas());
@@ -100,7 +96,7 @@ TEST_F(DemoPackages, EveryProgrammeHasAnExamWhoseAreasCoverItsItems) {
 }
 
 TEST_F(DemoPackages, MediaTheDocumentsNameAreEncipheredInTheMediaPackage) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    ASSERT_EQ(Result().exitCode, 0) << Result().err;
     auto media = Open("Tesvar3.dat");
     ASSERT_TRUE(media->PasswordValid());
     bool spokenPrompt = false;

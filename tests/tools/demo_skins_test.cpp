@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "TestPaths.h"
+#include "demo_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace testsupport;
@@ -80,20 +81,13 @@ std::vector<PanelExpectation> ExamScreenPanels() {
     };
 }
 
-class DemoSkins : public ::testing::Test {
+class DemoSkins : public DemoInstalacion {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new TempDir;
-        result_ = RunTool("make-demo " + Quote(dir_->path() / "demo"));
-    }
-    static void TearDownTestSuite() { delete dir_; }
-    static fs::path Skins() { return dir_->path() / "demo" / "SKINS"; }
-    static inline TempDir* dir_ = nullptr;
-    static inline ProcessResult result_;
+    static fs::path Skins() { return Folder() / "SKINS"; }
 };
 
 TEST_F(DemoSkins, EveryPanelHasItsSkinWithHotAreasAndFourPicturesOfTheMaskSize) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    ASSERT_EQ(Result().exitCode, 0) << Result().err;
     for (const auto& panel : ExamScreenPanels()) {
         SCOPED_TRACE(panel.file);
         ASSERT_TRUE(fs::exists(Skins() / panel.file));
@@ -122,7 +116,7 @@ TEST_F(DemoSkins, EveryPanelHasItsSkinWithHotAreasAndFourPicturesOfTheMaskSize) 
 }
 
 TEST_F(DemoSkins, MaskCutsAwayWhiteAroundTheShape) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    ASSERT_EQ(Result().exitCode, 0) << Result().err;
     // A 24-bit bottom-up BMP: the first pixel is the bottom-left corner, which
     // the rounded outline of the menu bar leaves to the screen behind.
     const std::string bmp = ReadFileBytes(Skins() / "menu_horizontal_mascara.bmp");
@@ -135,7 +129,7 @@ TEST_F(DemoSkins, MaskCutsAwayWhiteAroundTheShape) {
 }
 
 TEST_F(DemoSkins, SkinTextsAreWindows1252) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    ASSERT_EQ(Result().exitCode, 0) << Result().err;
     const std::string menu = ReadFileBytes(Skins() / "skin_menu_horizontal.ini");
     EXPECT_NE(menu.find("TEXTO=Gu\xED"
                         "a"),
@@ -144,7 +138,7 @@ TEST_F(DemoSkins, SkinTextsAreWindows1252) {
 }
 
 TEST_F(DemoSkins, PicturesTheExamWindowLoadsByNameArePresent) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    ASSERT_EQ(Result().exitCode, 0) << Result().err;
     EXPECT_EQ(PictureSize(Skins() / "malla_botones.bmp"), std::make_pair(7 * 20, 12));
     EXPECT_EQ(PictureSize(Skins() / "malla_fondo.bmp"), std::make_pair(104, 468));
     EXPECT_EQ(PictureSize(Skins() / "fondo_examen.png"), std::make_pair(800, 600));
@@ -160,10 +154,10 @@ TEST_F(DemoSkins, PicturesTheExamWindowLoadsByNameArePresent) {
 }
 
 TEST_F(DemoSkins, TheSkinnedSurfaceLoadsEveryPanelOfEachScreen) {
-    ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    ASSERT_EQ(Result().exitCode, 0) << Result().err;
     for (const char* scene : {"guide", "exam", "panels"}) {
-        const fs::path out = dir_->path() / (std::string(scene) + ".png");
-        const auto r = RunTool(std::string("preview-skins --scene ") + scene + " " + Quote(dir_->path() / "demo") +
+        const fs::path out = Folder().parent_path() / (std::string(scene) + ".png");
+        const auto r = RunTool(std::string("preview-skins --scene ") + scene + " " + Quote(Folder()) +
                                " " + Quote(out));
         EXPECT_EQ(r.exitCode, 0) << scene << ": " << r.err;
         EXPECT_EQ(PictureSize(out), std::make_pair(800, 600)) << scene;
