@@ -9,7 +9,7 @@ PACKAGES=(
   # toolchain
   g++ cmake ninja-build pkg-config ccache
   # libraries
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-charts-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libcrypto++-dev zlib1g-dev libbz2-dev libpugixml-dev libmuparser-dev libmpg123-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
