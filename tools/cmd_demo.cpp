@@ -27,7 +27,7 @@ GuiSession::~GuiSession() { delete app_; }
 
 fs::path DefaultSourceDir() {
     // The sources sit beside the tool's own sources in the repository.
-    return fs::path(__FILE__).parent_path().parent_path() / "demo";
+    return fs::path(TESVAR_DEMO_SOURCE_DIR);
 }
 
 }  // namespace demo

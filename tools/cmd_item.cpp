@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "Archivos.h"
+#include "Claves.h"
 #include "DurableFile.h"
 #include "ToolCommand.h"
 #include "UFabricaFormas.h"
@@ -101,12 +102,14 @@ int Preview(std::vector<std::string> args) {
     ventana.setWindowTitle(QString("TESVAR - %1").arg(QString::fromStdString(args[0])));
     auto* l = new QVBoxLayout(&ventana);
     l->setContentsMargins(0, 0, 0, 0);
-    TFormaReactivo* forma = CrearFormaReactivo(tipo, &ventana);
+    TContextoReactivo contexto;
+    contexto.carpetaMedios = media;
+    contexto.mediosCifrados = !plano;
+    contexto.claveMedia = claves::ClaveMediaPlana();
+    TFormaReactivo* forma = CrearFormaReactivo(tipo, contexto, &ventana);
     if (!forma) throw ToolError("item type " + std::to_string(tipo) + " has no item form yet");
     forma->setFixedSize(TFormaReactivo::kAncho, TFormaReactivo::kAlto);
     l->addWidget(forma);
-    forma->SetCarpetaMedios(media);
-    forma->SetDescifrar(!plano);
     try {
         forma->LoadItem(doc);
     } catch (const uxml::TErrorReactivo& e) {

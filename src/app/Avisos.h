@@ -1,7 +1,5 @@
-// Every message box of the program goes through a Notificador, so tests read
-// the messages instead of clicking boxes, and every modal dialog through a
-// Dialogos, so tests can answer them. Texts are UTF-8 here (the program's own
-// Spanish messages); document texts are converted before they get here.
+// The on-screen notifier (message boxes), and the seam of modal dialogs: every
+// modal dialog runs through a Dialogos, so tests can answer them.
 #pragma once
 
 #include <functional>
@@ -9,21 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Notificador.h"
+
 class QWidget;
 class QDialog;
-
-enum class TipoAviso {
-    Simple,       // plain message box
-    Informacion,  // information box, OK
-    Advertencia,  // warning box, OK
-    Error,        // error box, OK
-};
-
-class Notificador {
-public:
-    virtual ~Notificador() = default;
-    virtual void Muestra(TipoAviso tipo, const std::string& texto) = 0;
-};
 
 // Message boxes on screen.
 class NotificadorQt : public Notificador {
@@ -33,17 +20,6 @@ public:
 
 private:
     QWidget* padre_;
-};
-
-// Keeps the messages for tests.
-class NotificadorRegistro : public Notificador {
-public:
-    struct Aviso {
-        TipoAviso tipo;
-        std::string texto;
-    };
-    void Muestra(TipoAviso tipo, const std::string& texto) override { avisos.push_back({tipo, texto}); }
-    std::vector<Aviso> avisos;
 };
 
 // Runs modal dialogs. The default runs them with exec(); a test installs a

@@ -116,7 +116,7 @@ bool TFExamen::FormCreate() {
     carpetaTrabajo_ = carpeta.ruta;
 
     paquetes_ = std::make_unique<TFPaquetes>();
-    paquetes_->SetAviso([this](const std::string& t) { Avisa(TipoAviso::Error, win1252::ToUtf8(t)); });
+    paquetes_->SetNotificador(&avisos_);
     despachador_ = std::make_unique<DespachadorComandos>(static_cast<PantallaExamen&>(*this),
                                                          static_cast<ExamenEnCurso&>(*this), carpetaPrograma_, reloj_);
     finalizando_ = false;

@@ -239,18 +239,21 @@ double TFExamen::GradeShownItem() {
 
 void TFExamen::ShowItem(int tipo, const std::string& stream) {
     if (forma_) return;
-    forma_ = CrearFormaReactivo(tipo, pnlPreview);
-    if (!forma_) throw std::runtime_error("tipo de reactivo sin forma");
-    forma_->hide();
-    forma_->SetCarpetaMedios(CarpetaMedios(carpetaTrabajo_));
-    forma_->SetFetcher([](std::string& datos, const std::filesystem::path& ruta) {
+    TContextoReactivo contexto;
+    contexto.carpetaMedios = CarpetaMedios(carpetaTrabajo_);
+    contexto.fetcher = [](std::string& datos, const std::filesystem::path& ruta) {
         datos.clear();
         try {
-            return std::filesystem::is_regular_file(ruta) && CargaStream(datos, ruta, false);
+            return std::filesystem::is_regular_file(ruta) && CargaStream(datos, ruta, {});
         } catch (...) {
             return false;
         }
-    });
+    };
+    contexto.claveMedia = claves::ClaveMediaPlana();
+    contexto.avisos = &avisos_;
+    forma_ = CrearFormaReactivo(tipo, contexto, pnlPreview);
+    if (!forma_) throw std::runtime_error("tipo de reactivo sin forma");
+    forma_->hide();
     forma_->LoadItem(stream);
     forma_->move(0, 0);
     forma_->resize(forma_->width(), 540);

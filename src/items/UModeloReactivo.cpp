@@ -31,18 +31,6 @@ TPanel LeerPanel(pugi::xml_node raiz, const std::string& clave) {
     return {LeerRect(raiz, clave), LeerFuente(raiz, clave)};
 }
 
-std::optional<std::filesystem::path> RutaMedio(const std::filesystem::path& carpeta,
-                                               std::string_view nombre) {
-    if (nombre.empty()) return std::nullopt;
-    std::string relativo(nombre);
-    std::replace(relativo.begin(), relativo.end(), '\\', '/');
-    if (relativo.front() == '/' || (relativo.size() > 1 && relativo[1] == ':')) return std::nullopt;
-    const std::filesystem::path p = win1252::ToPath(relativo);
-    for (const auto& parte : p)
-        if (parte == "..") return std::nullopt;
-    return carpeta / p;
-}
-
 char LetraOpcion(int n) { return (n >= 1 && n <= 5) ? "abcde"[n - 1] : ' '; }
 
 void TModeloReactivo::Vaciar() {
@@ -52,6 +40,7 @@ void TModeloReactivo::Vaciar() {
     ingles_ = false;
     puntos_ = 1;
     fondo_ = {};
+    pnlTexto_ = {};
     audio_.reset();
     paginas_.reset();
     cantPlay_ = 0;
@@ -70,10 +59,12 @@ bool TModeloReactivo::Load(const std::string& stream) {
     ingles_ = ReadText(raiz, "ingles") == "1";
     puntos_ = PuntosDecimales() ? uxml::ReadFloat(raiz, "puntos", 6, 2) : ReadInt(raiz, "puntos");
     if (puntos_ == 0) puntos_ = 1;
+    pnlTexto_ = LeerPanel(raiz, "pantalla/pnlTexto");
+    LeerAudio(raiz);
 
     LoadTipo(raiz);
     if (!uxml::FindChild("respuestas", raiz)) throw TErrorReactivo("item document has no respuestas element");
-    RestoreAnswers(raiz);
+    if (RestoreAnswers(raiz) && GuardaCantPlay()) RestaurarCantPlay(raiz);
     cargado_ = true;
     return true;
 }
@@ -91,12 +82,26 @@ std::string TModeloReactivo::GradeItem() {
         califica = raiz.insert_child_before("CALIFICA", pantalla);
     }
     uxml::RemoveChildren(califica);
-    uxml::AppendText(califica, "TOTAL", std::to_string(c.total));
-    uxml::AppendText(califica, "CORRECTAS", std::to_string(c.correctas));
-    uxml::AppendText(califica, "CALIFICACION", uxml::FormatNumber(c.score));
+    EscribirCalificacion(califica, c);
     EscribirDetalle(califica);
     scoreText_ = uxml::SerializeElement(califica);
     return scoreText_;
+}
+
+void TModeloReactivo::EscribirCalificacion(pugi::xml_node califica, const TCalificacion& c) {
+    for (const auto& [nombre, valor] : c.antesDeTotal) uxml::AppendText(califica, nombre.c_str(), valor);
+    uxml::AppendText(califica, "TOTAL", std::to_string(c.total));
+    uxml::AppendText(califica, "CORRECTAS",
+                     c.correctasTexto ? *c.correctasTexto : std::to_string(c.correctas));
+    if (c.incorrectas) uxml::AppendText(califica, "INCORRECTAS", std::to_string(*c.incorrectas));
+    std::string calificacion;
+    if (c.calificacionTexto)
+        calificacion = *c.calificacionTexto;
+    else if (c.decimalesFijos >= 0)
+        calificacion = uxml::FormatFixed(c.score, c.decimalesFijos);
+    else
+        calificacion = uxml::FormatNumber(c.score);
+    uxml::AppendText(califica, "CALIFICACION", calificacion);
 }
 
 void TModeloReactivo::SaveAnswers(std::string& stream) {
@@ -105,6 +110,7 @@ void TModeloReactivo::SaveAnswers(std::string& stream) {
     if (!respuestas) throw TErrorReactivo("item document has no respuestas element");
     uxml::RemoveChildren(respuestas);
     WriteAnswers(respuestas);
+    if (GuardaCantPlay()) uxml::AppendText(respuestas, "CantPlay", std::to_string(cantPlay_));
     stream = uxml::CleanItemText(uxml::SerializeDocument(doc_));
 }
 
@@ -150,8 +156,8 @@ void TModeloReactivo::LeerBotonPaginas(pugi::xml_node base) {
         TBotonPaginas{archivo, LeerRect(raiz, "pantalla/pnlWeb"), ReadText(raiz, "pantalla/pnlWeb/imagen")};
 }
 
-void TModeloReactivo::RestaurarCantPlay(std::optional<int> cuenta) {
-    if (cuenta) cantPlay_ = *cuenta;
+void TModeloReactivo::RestaurarCantPlay(pugi::xml_node raiz) {
+    if (uxml::FindElement("respuestas/CantPlay", raiz)) cantPlay_ = ReadInt(raiz, "respuestas/CantPlay");
     audioRestaurado_ = true;
 }
 

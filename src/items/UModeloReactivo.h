@@ -4,26 +4,35 @@
 // model from TModeloReactivo and fills in the type's own steps; its window
 // class only shows the model and forwards the examinee's input to it.
 //
-// Contract of a derived model:
+// A model is made through the item type table (UTiposReactivo), which also
+// gives it its type number. The base reads and writes everything the types
+// share: header, English flag, points, background, the main text panel
+// `pnlTexto`, the audio prompt (`arch_audio`) and, for the types that keep it,
+// the play count in `respuestas`. A derived model handles only its own
+// elements:
 //   LoadTipo(raiz)        read the type's data and layout keys (throws
 //                         TErrorReactivo for a required element that is missing);
-//                         types with an audio prompt call LeerAudio(), types
-//                         with pages call LeerBotonPaginas().
-//   RestoreAnswers(raiz)  restore the answer state from `respuestas`; a
-//                         `respuestas` without the type's children leaves the
-//                         item unanswered. Types that keep the play count call
-//                         RestaurarCantPlay().
-//   Calificar()           the score, TOTAL and CORRECTAS from the answer state.
-//   EscribirDetalle(c)    append the type's detail element to `CALIFICA`.
+//                         types with pages call LeerBotonPaginas().
+//   RestoreAnswers(raiz)  restore the answer state from `respuestas`; returns
+//                         false when `respuestas` lacks the type's children
+//                         (the item is then unanswered).
+//   Calificar()           the score and the shape of the score section
+//                         (TCalificacion) from the answer state.
+//   EscribirDetalle(c)    append the type's detail element to `CALIFICA`
+//                         (none by default).
 //   WriteAnswers(r)       write the type's answer elements into `respuestas`.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "UResolutorMedios.h"
 #include "UXML_Utils.h"
 
 namespace reactivos {
@@ -74,24 +83,35 @@ struct TBotonPaginas {
     std::string imagen;  // empty: the button stays hidden
 };
 
+// The score and the shape of the score section. The common order is TOTAL,
+// CORRECTAS, CALIFICACION, then the type's detail; the optional members
+// cover the types whose section differs.
 struct TCalificacion {
     double score = 0;
     int total = 1;
     int correctas = 0;
+    // Children written before TOTAL, in order (name, value).
+    std::vector<std::pair<std::string, std::string>> antesDeTotal;
+    // CORRECTAS as a text of its own where it is not a count (awarded points).
+    std::optional<std::string> correctasTexto;
+    // INCORRECTAS, written between CORRECTAS and CALIFICACION.
+    std::optional<int> incorrectas;
+    // CALIFICACION in fixed notation with this many decimals (rounded as
+    // RoundScore rounds); -1: the shortest general form.
+    int decimalesFijos = -1;
+    // CALIFICACION as a text of its own (e.g. the same text as CORRECTAS).
+    std::optional<std::string> calificacionTexto;
 };
 
 // "a".."e" for 1..5.
 char LetraOpcion(int n);
 
-// The item media folder joined with a file name from a document ("\" as
-// folder separator). None for an empty name and for a name that would reach
-// outside the folder ("..", an absolute path, a drive letter).
-std::optional<std::filesystem::path> RutaMedio(const std::filesystem::path& carpeta, std::string_view nombre);
-
 class TModeloReactivo {
 public:
     virtual ~TModeloReactivo() = default;
-    virtual int Tipo() const = 0;
+    // The item type number, given by the type table; 0 for a model made
+    // outside it.
+    int Tipo() const { return tipo_; }
 
     // Discards any document held, then parses, reads and restores. Returns
     // false, leaving the model empty, for a stream of 9 bytes or fewer.
@@ -112,6 +132,9 @@ public:
     bool Ingles() const { return ingles_; }
     double Puntos() const { return puntos_; }
     const TFondo& Fondo() const { return fondo_; }
+    // The main text panel (`pantalla/pnlTexto`): place and font. Types that
+    // have none (multiple choice) read zeros here.
+    const TPanel& PanelTexto() const { return pnlTexto_; }
     const std::optional<TAudioPrompt>& Audio() const { return audio_; }
     const std::optional<TBotonPaginas>& Paginas() const { return paginas_; }
     pugi::xml_node Raiz() const { return doc_.document_element(); }
@@ -126,26 +149,34 @@ public:
 
 protected:
     virtual void LoadTipo(pugi::xml_node raiz) = 0;
-    virtual void RestoreAnswers(pugi::xml_node raiz) = 0;
+    virtual bool RestoreAnswers(pugi::xml_node raiz) = 0;
     virtual TCalificacion Calificar() = 0;
-    virtual void EscribirDetalle(pugi::xml_node califica) = 0;
+    virtual void EscribirDetalle(pugi::xml_node /*califica*/) {}
     virtual void WriteAnswers(pugi::xml_node respuestas) = 0;
     // Types whose points are decimals read `puntos` with two decimals.
     virtual bool PuntosDecimales() const { return false; }
+    // Types that keep the audio play count in their answers (`CantPlay`,
+    // after the type's own answer elements; restored only with them).
+    virtual bool GuardaCantPlay() const { return false; }
 
-    void LeerAudio(pugi::xml_node raiz);
     void LeerBotonPaginas(pugi::xml_node base);
-    void RestaurarCantPlay(std::optional<int> cuenta);
 
 private:
+    friend std::unique_ptr<TModeloReactivo> CrearModeloReactivo(int tipo);
+    friend void AsignaTipoReactivo(TModeloReactivo& modelo, int tipo);
     void Vaciar();
+    void LeerAudio(pugi::xml_node raiz);
+    void RestaurarCantPlay(pugi::xml_node raiz);
+    void EscribirCalificacion(pugi::xml_node califica, const TCalificacion& c);
 
+    int tipo_ = 0;
     pugi::xml_document doc_;
     bool cargado_ = false;
     std::string encabezado_;
     bool ingles_ = false;
     double puntos_ = 1;
     TFondo fondo_;
+    TPanel pnlTexto_;
     std::optional<TAudioPrompt> audio_;
     std::optional<TBotonPaginas> paginas_;
     int cantPlay_ = 0;

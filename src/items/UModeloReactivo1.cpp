@@ -1,5 +1,7 @@
 #include "UModeloReactivo1.h"
 
+#include "UTiposReactivo.h"
+
 namespace reactivos {
 
 using uxml::FindChild;
@@ -54,19 +56,16 @@ void TModeloReactivo1::LoadTipo(pugi::xml_node raiz) {
     imagenReferencia_ = ReadText(raiz, "arch_imagen");
     textoReferencia_ = ReadText(raiz, "arch_texto");
     pnlReferencia_ = LeerPanel(raiz, "pantalla/pnlReferencia");
-    LeerAudio(raiz);
 }
 
-void TModeloReactivo1::RestoreAnswers(pugi::xml_node raiz) {
+bool TModeloReactivo1::RestoreAnswers(pugi::xml_node raiz) {
     const pugi::xml_node guardadas = FindElement("respuestas/opciones", raiz);
-    if (!guardadas) return;
+    if (!guardadas) return false;
     // Entries beyond the five options are ignored; missing ones stay "0".
     int n = 0;
     for (pugi::xml_node c = guardadas.first_child(); c && n < kOpciones; c = c.next_sibling())
         if (c.type() == pugi::node_element) seleccion_[n++] = uxml::OwnValue(c);
-    std::optional<int> cuenta;
-    if (FindElement("respuestas/CantPlay", raiz)) cuenta = ReadInt(raiz, "respuestas/CantPlay");
-    RestaurarCantPlay(cuenta);
+    return true;
 }
 
 void TModeloReactivo1::SeleccionarOpcion(int k) {
@@ -122,7 +121,6 @@ void TModeloReactivo1::EscribirDetalle(pugi::xml_node califica) {
 void TModeloReactivo1::WriteAnswers(pugi::xml_node respuestas) {
     pugi::xml_node lista = respuestas.append_child("opciones");
     for (const auto& s : seleccion_) uxml::AppendText(lista, "opcion", s);
-    uxml::AppendText(respuestas, "CantPlay", std::to_string(CantPlay()));
 }
 
 std::string TModeloReactivo1::TextoVisible(std::string texto) {
@@ -137,3 +135,5 @@ std::string TModeloReactivo1::TextoVisible(std::string texto) {
 }
 
 }  // namespace reactivos
+
+REGISTRA_MODELO(1, reactivos::TModeloReactivo1)

@@ -32,8 +32,6 @@ public:
     static constexpr int kOpciones = 5;  // a..d and e, "No sé"
     static constexpr int kNoSe = 5;
 
-    int Tipo() const override { return 1; }
-
     const std::string& Pregunta() const { return pregunta_; }
     const TPanel& PanelPregunta() const { return pnlPregunta_; }
     const TPanelOpciones1& PanelOpciones() const { return pnlOpciones_; }
@@ -58,10 +56,11 @@ public:
 
 protected:
     void LoadTipo(pugi::xml_node raiz) override;
-    void RestoreAnswers(pugi::xml_node raiz) override;
+    bool RestoreAnswers(pugi::xml_node raiz) override;
     TCalificacion Calificar() override;
     void EscribirDetalle(pugi::xml_node califica) override;
     void WriteAnswers(pugi::xml_node respuestas) override;
+    bool GuardaCantPlay() const override { return true; }
 
 private:
     std::string pregunta_;

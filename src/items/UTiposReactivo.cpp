@@ -1,23 +1,33 @@
 #include "UTiposReactivo.h"
 
-#include <algorithm>
-
-#include "UModeloReactivo1.h"
-
 namespace reactivos {
 
-bool EsTipoReactivo(int tipo) {
-    return std::find(kTiposReactivo.begin(), kTiposReactivo.end(), tipo) != kTiposReactivo.end();
+const std::vector<TTipoReactivo>& TiposReactivo() {
+    static const std::vector<TTipoReactivo> tabla = {
+#define TIPO_REACTIVO(n, titulo) {n, titulo, &CrearModeloReactivo##n},
+#include "TiposReactivo.def"
+#undef TIPO_REACTIVO
+    };
+    return tabla;
 }
 
-std::unique_ptr<TModeloReactivo> CrearModeloReactivo(int tipo) {
-    switch (tipo) {
-        case 1:
-            return std::make_unique<TModeloReactivo1>();
-        default:
-            return nullptr;  // not an item type, or its model is not built yet
-    }
+const TTipoReactivo* BuscaTipoReactivo(int tipo) {
+    for (const auto& fila : TiposReactivo())
+        if (fila.tipo == tipo) return &fila;
+    return nullptr;
 }
+
+bool EsTipoReactivo(int tipo) { return BuscaTipoReactivo(tipo) != nullptr; }
+
+std::unique_ptr<TModeloReactivo> CrearModeloReactivo(int tipo) {
+    const TTipoReactivo* fila = BuscaTipoReactivo(tipo);
+    if (!fila) return nullptr;
+    auto modelo = fila->crearModelo();
+    modelo->tipo_ = tipo;
+    return modelo;
+}
+
+void AsignaTipoReactivo(TModeloReactivo& modelo, int tipo) { modelo.tipo_ = EsTipoReactivo(tipo) ? tipo : 0; }
 
 int TipoDeclarado(const std::string& stream) {
     pugi::xml_document doc;

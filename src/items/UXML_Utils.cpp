@@ -1,5 +1,6 @@
 #include "UXML_Utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -274,6 +275,19 @@ double RoundDecimal(double value, int precision, int decimals) {
 }
 
 double RoundScore(double value) { return RoundDecimal(value, 16, 3); }
+
+std::string FormatFixed(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(value)) return FormatNumber(value);
+    // The rounded value is the double nearest to a number with `decimals`
+    // places, so printing it with that many places gives exactly those digits.
+    double r = RoundDecimal(value, 16, decimals);
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, 30), r);
+    std::string text = buf;
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
 
 std::string FormatNumber(double value) { return numtext::FloatToStr(value); }
 

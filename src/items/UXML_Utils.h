@@ -78,6 +78,11 @@ double TextToFloat(std::string_view text);
 double RoundDecimal(double value, int precision, int decimals);
 double RoundScore(double value);
 
+// Fixed notation with `decimals` places, "." as separator, rounded exactly
+// as RoundDecimal rounds (precision 16): 1.005 gives "1.00", 0.0625 with 3
+// places "0.063". A zero result is written without a sign.
+std::string FormatFixed(double value, int decimals);
+
 // The shortest general form with up to 15 significant digits and "." as
 // decimal separator: "1", "0", "-0.25", "0.667", "1E-5".
 std::string FormatNumber(double value);

@@ -4,14 +4,8 @@
 #include <stdexcept>
 
 #include "Archivos.h"
-#include "Claves.h"
 
 namespace {
-
-std::string& ClaveMedia() {
-    static std::string key;
-    return key;
-}
 
 std::span<unsigned char> Span(std::string& s) {
     return {reinterpret_cast<unsigned char*>(s.data()), s.size()};
@@ -21,7 +15,7 @@ enum class Resultado { Cargado, NoEncontrado };
 
 // Steps shared by every loader: fetch or read, then decipher. Throws on read
 // errors and fetcher errors; the caller decides what they mean.
-Resultado Carga(std::string& stream, const std::filesystem::path& path, bool descifrar,
+Resultado Carga(std::string& stream, const std::filesystem::path& path, std::string_view clave,
                 const TResourceFetcher& fetcher) {
     stream.clear();
     if (fetcher) {
@@ -34,7 +28,7 @@ Resultado Carga(std::string& stream, const std::filesystem::path& path, bool des
         if (!std::filesystem::is_regular_file(path, ec)) return Resultado::NoEncontrado;
         stream = archivos::LeeArchivo(path);
     }
-    if (descifrar) DescifraMedia(stream, ClaveMedia());
+    DescifraMedia(stream, clave);
     return Resultado::Cargado;
 }
 
@@ -61,29 +55,20 @@ void CifraMedia(std::span<unsigned char> bytes, std::string_view key) {
 void DescifraMedia(std::string& bytes, std::string_view key) { DescifraMedia(Span(bytes), key); }
 void CifraMedia(std::string& bytes, std::string_view key) { CifraMedia(Span(bytes), key); }
 
-void PreparaClave() { ClaveMedia() = claves::ClaveMediaPlana(); }
-
-const std::string& ClaveMediaActual() { return ClaveMedia(); }
-
-void OlvidaClaveMedia() {
-    std::string& key = ClaveMedia();
-    std::fill(key.begin(), key.end(), '\0');
-    key.clear();
-}
-
-bool CargaStream(std::string& stream, const std::filesystem::path& path, bool descifrar,
+bool CargaStream(std::string& stream, const std::filesystem::path& path, std::string_view clave,
                  const TResourceFetcher& fetcher) {
     try {
-        return Carga(stream, path, descifrar, fetcher) == Resultado::Cargado;
+        return Carga(stream, path, clave, fetcher) == Resultado::Cargado;
     } catch (...) {
         stream.clear();
         return false;
     }
 }
 
-std::string CargaTexto(const std::filesystem::path& path, bool descifrar, const TResourceFetcher& fetcher) {
+std::string CargaTexto(const std::filesystem::path& path, std::string_view clave,
+                       const TResourceFetcher& fetcher) {
     std::string stream;
-    if (Carga(stream, path, descifrar, fetcher) != Resultado::Cargado) return {};
+    if (Carga(stream, path, clave, fetcher) != Resultado::Cargado) return {};
     return UneLineasCRLF(stream);
 }
 

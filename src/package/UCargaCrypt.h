@@ -24,25 +24,18 @@ void CifraMedia(std::span<unsigned char> bytes, std::string_view key);
 void DescifraMedia(std::string& bytes, std::string_view key);
 void CifraMedia(std::string& bytes, std::string_view key);
 
-// Sets the process-wide media key from the installation's stored media key.
-// Calling it again does no harm.
-void PreparaClave();
-// The media key; empty until PreparaClave.
-const std::string& ClaveMediaActual();
-// Forgets the media key (at the end of the program).
-void OlvidaClaveMedia();
-
 // Loads the file at `path` into `stream` (its old content is dropped): through
-// `fetcher` when it is set, otherwise from disk; then deciphers it with the
-// media key when `descifrar`. Reports false, with an empty stream, when the
+// `fetcher` when it is set, otherwise from disk; then deciphers it with
+// `clave`, the media key (empty for plain media). The key is always handed in:
+// nothing here keeps it between calls. Reports false, with an empty stream, when the
 // file is missing, the fetcher does not find it, or reading fails.
-bool CargaStream(std::string& stream, const std::filesystem::path& path, bool descifrar,
+bool CargaStream(std::string& stream, const std::filesystem::path& path, std::string_view clave,
                  const TResourceFetcher& fetcher = nullptr);
 
 // Loads the file as in CargaStream and returns its lines, each followed by
 // CR LF (CR, LF and CR LF all end a line). A missing file gives the empty
 // text; a read error is thrown (std::runtime_error) to the caller.
-std::string CargaTexto(const std::filesystem::path& path, bool descifrar,
+std::string CargaTexto(const std::filesystem::path& path, std::string_view clave,
                        const TResourceFetcher& fetcher = nullptr);
 
 // The lines of a text as CargaTexto joins them.

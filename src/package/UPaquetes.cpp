@@ -150,7 +150,8 @@ bool TFPaquetes::StoreItem(const std::string& stream, int numero) {
 
 bool TFPaquetes::SavePackage(const std::filesystem::path& file) {
     const auto avisa = [&](const std::string& texto) {
-        if (aviso_) aviso_("Error al Grabar archivo " + texto);
+        // Paths are already UTF-8 here, as the notifier takes them.
+        if (avisos_) avisos_->Muestra(TipoAviso::Error, "Error al Grabar archivo " + texto);
     };
     if (!paqueteAbierto_) {
         const PaqueteNoAbierto error("TFPaquetes.SavePackage - el paquete no se pudo abrir; " +

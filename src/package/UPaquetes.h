@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Notificador.h"
 #include "RegistrosExamen.h"
 #include "TablaReactivos.h"
 
@@ -39,7 +40,8 @@ public:
 
     // Where SavePackage shows "Error al Grabar archivo " + the error's text;
     // the exam window puts its message box here. Without one nothing is shown.
-    void SetAviso(std::function<void(const std::string&)> aviso) { aviso_ = std::move(aviso); }
+    // Where the package manager's messages go (UTF-8 texts); none: nowhere.
+    void SetNotificador(Notificador* avisos) { avisos_ = avisos; }
 
     // Opens the state file image (the whole file's bytes) with the package
     // password and loads the item table when the package holds it. True when
@@ -117,5 +119,5 @@ private:
     TablaReactivos tabla_;
     int itemCount_ = 0;
     RegistrosExamen registros_;
-    std::function<void(const std::string&)> aviso_;
+    Notificador* avisos_ = nullptr;
 };

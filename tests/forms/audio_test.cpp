@@ -21,8 +21,7 @@ protected:
     void TearDown() override { TReproductorAudio::UsarSalidaSilenciosa(false); }
 
     std::unique_ptr<TFReactivo1> Abre(const std::string& doc) {
-        auto f = std::make_unique<TFReactivo1>();
-        f->SetCarpetaMedios(medios.path());
+        auto f = std::make_unique<TFReactivo1>(formtest::Contexto(medios));
         f->LoadItem(doc);
         f->show();
         return f;

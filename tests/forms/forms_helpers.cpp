@@ -19,6 +19,13 @@ CarpetaMedios::CarpetaMedios() {
     }
 }
 
+TContextoReactivo Contexto(const CarpetaMedios& medios) {
+    TContextoReactivo c;
+    c.carpetaMedios = medios.path();
+    c.claveMedia = claves::ClaveMediaPlana();
+    return c;
+}
+
 void CarpetaMedios::Quita(const std::string& nombre) const { std::filesystem::remove(dir_.path() / nombre); }
 
 std::string Cambia(std::string doc, const std::string& buscar, const std::string& poner) {

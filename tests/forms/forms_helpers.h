@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TestPaths.h"
+#include "UContextoReactivo.h"
 
 namespace formtest {
 
@@ -19,6 +20,9 @@ public:
 private:
     testsupport::TempDir dir_;
 };
+
+// The item context of a form reading `medios` with the installation's media key.
+TContextoReactivo Contexto(const CarpetaMedios& medios);
 
 std::string Fixture(const std::string& nombre);
 

@@ -72,9 +72,9 @@ TEST(CargaImagen, KindComesFromTheFirstBytesAndFailuresKeepThePicture) {
     EXPECT_EQ(DetectaTipoImagen(std::string("\x89PNG\r\n\x1A", 7)), TipoImagen::Ninguna);
 
     testsupport::TempDir dir;
-    PreparaClave();
+    const std::string clave = claves::ClaveMediaPlana();
     const auto guarda = [&](const std::string& nombre, std::string bytes) {
-        CifraMedia(bytes, ClaveMediaActual());
+        CifraMedia(bytes, clave);
         testsupport::WriteFileBytes(dir / nombre, bytes);
         return dir / nombre;
     };
@@ -94,26 +94,26 @@ TEST(CargaImagen, KindComesFromTheFirstBytesAndFailuresKeepThePicture) {
         QLabel control;
         const QPixmap previo(3, 3);
         control.setPixmap(previo);
-        EXPECT_EQ(CargaImagen(&control, guarda(c.nombre, c.bytes), true), c.carga) << c.nombre;
+        EXPECT_EQ(CargaImagen(&control, guarda(c.nombre, c.bytes), clave), c.carga) << c.nombre;
         EXPECT_EQ(control.pixmap().size(), c.carga ? QSize(5, 4) : QSize(3, 3)) << c.nombre;
     }
     QImage img;
-    EXPECT_FALSE(CargaPicture(img, dir / "no-existe.png", true));
+    EXPECT_FALSE(CargaPicture(img, dir / "no-existe.png", clave));
     EXPECT_TRUE(img.isNull());
     // The GDI+ loader recognises any format its decoder knows.
-    EXPECT_TRUE(CargaGDIPPicture(img, guarda("a.gif", Codifica(muestra, "GIF")), true) ||
+    EXPECT_TRUE(CargaGDIPPicture(img, guarda("a.gif", Codifica(muestra, "GIF")), clave) ||
                 !QImageWriter::supportedImageFormats().contains("gif"));
-    EXPECT_TRUE(CargaGDIPPicture(img, guarda("b.ppm", Codifica(muestra, "PPM")), true));
+    EXPECT_TRUE(CargaGDIPPicture(img, guarda("b.ppm", Codifica(muestra, "PPM")), clave));
     EXPECT_EQ(img.size(), QSize(5, 4));
     // Through a fetcher: it is asked for the path, and its bytes are deciphered.
     std::string enviado = Codifica(muestra, "PNG");
-    CifraMedia(enviado, ClaveMediaActual());
+    CifraMedia(enviado, clave);
     const TResourceFetcher fetcher = [&](std::string& s, const std::filesystem::path& p) {
         if (p != "/memoria/x.png") return false;
         s = enviado;
         return true;
     };
     QImage porFetcher;
-    EXPECT_TRUE(CargaPicture(porFetcher, "/memoria/x.png", true, fetcher));
+    EXPECT_TRUE(CargaPicture(porFetcher, "/memoria/x.png", clave, fetcher));
     EXPECT_EQ(porFetcher.size(), QSize(5, 4));
 }

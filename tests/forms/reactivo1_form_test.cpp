@@ -19,8 +19,7 @@ using reactivos::EstadoAudio;
 namespace {
 
 std::unique_ptr<TFReactivo1> Abre(const formtest::CarpetaMedios& medios, const std::string& doc) {
-    auto f = std::make_unique<TFReactivo1>();
-    f->SetCarpetaMedios(medios.path());
+    auto f = std::make_unique<TFReactivo1>(formtest::Contexto(medios));
     f->LoadItem(doc);
     f->show();
     return f;
@@ -113,7 +112,7 @@ TEST(FReactivo1, MissingMediaLeaveReferenceAndAudioHidden) {
 
 TEST(FReactivo1, ShortOrBrokenDocumentLeavesTheFormEmpty) {
     formtest::CarpetaMedios medios;
-    TFReactivo1 f;
+    TFReactivo1 f(formtest::Contexto(medios));
     f.LoadItem("<datos/>");
     EXPECT_EQ(f.findChild<TBotonImagen*>(), nullptr);
     EXPECT_THROW(f.LoadItem(Cambia(Fixture("reactivo1.xml"), "<id>103</id>", "")), uxml::TErrorReactivo);
@@ -123,8 +122,11 @@ TEST(FReactivo1, ShortOrBrokenDocumentLeavesTheFormEmpty) {
 
 TEST(FabricaFormas, OnlyBuiltTypesCreateForms) {
     for (int tipo = -1; tipo <= 30; ++tipo) {
-        std::unique_ptr<TFormaReactivo> f(CrearFormaReactivo(tipo, nullptr));
+        std::unique_ptr<TFormaReactivo> f(CrearFormaReactivo(tipo, {}));
         EXPECT_EQ(f != nullptr, tipo == 1) << tipo;
-        EXPECT_EQ(reactivos::EsTipoReactivo(tipo), tipo >= 1 && tipo <= 26 && tipo != 2 && tipo != 9) << tipo;
+        EXPECT_EQ(reactivos::EsTipoReactivo(tipo), tipo == 1) << tipo;
+        if (f) {
+            EXPECT_EQ(f->Modelo().Tipo(), tipo);
+        }
     }
 }

@@ -39,32 +39,24 @@ TEST(MediaCipher, SubtractsKeyBytesCyclicallyModulo256) {
 
 class MediaLoading : public ::testing::Test {
 protected:
-    void SetUp() override { PreparaClave(); }
-    void TearDown() override { OlvidaClaveMedia(); }
-
     // A media file as the tools write it: enciphered with the media key.
     std::filesystem::path WriteMedia(const std::string& name, const std::string& plain) {
         const auto path = dir / name;
-        testsupport::WriteFileBytes(path, Enciphered(plain, ClaveMediaActual()));
+        testsupport::WriteFileBytes(path, Enciphered(plain, clave));
         return path;
     }
 
+    const std::string clave = claves::ClaveMediaPlana();
     testsupport::TempDir dir;
 };
-
-TEST_F(MediaLoading, PreparaClaveSetsTheInstallationMediaKey) {
-    EXPECT_EQ(ClaveMediaActual(), claves::ClaveMediaPlana());
-    OlvidaClaveMedia();
-    EXPECT_TRUE(ClaveMediaActual().empty());
-}
 
 TEST_F(MediaLoading, StreamFromDiskIsDecipheredOnlyWhenAsked) {
     const std::string plain = "BM picture bytes \x01\x02\xFF";
     const auto path = WriteMedia("a.bmp", plain);
     std::string stream = "stale content";
-    ASSERT_TRUE(CargaStream(stream, path, true));
+    ASSERT_TRUE(CargaStream(stream, path, clave));
     EXPECT_EQ(stream, plain);
-    ASSERT_TRUE(CargaStream(stream, path, false));
+    ASSERT_TRUE(CargaStream(stream, path, {}));
     EXPECT_EQ(stream, testsupport::ReadFileBytes(path));
 }
 
@@ -88,7 +80,7 @@ TEST_F(MediaLoading, StreamFailuresLeaveAnEmptyStream) {
     };
     for (const auto& c : cases) {
         std::string stream = "stale content";
-        EXPECT_FALSE(CargaStream(stream, c.path, true, c.fetcher)) << c.name;
+        EXPECT_FALSE(CargaStream(stream, c.path, clave, c.fetcher)) << c.name;
         EXPECT_TRUE(stream.empty()) << c.name;
     }
 }
@@ -98,11 +90,11 @@ TEST_F(MediaLoading, FetcherIsAskedForTheFullPathAndItsBytesAreDeciphered) {
     std::filesystem::path asked;
     TResourceFetcher fetcher = [&](std::string& s, const std::filesystem::path& p) {
         asked = p;
-        s = Enciphered(plain, ClaveMediaActual());
+        s = Enciphered(plain, clave);
         return true;
     };
     std::string stream;
-    ASSERT_TRUE(CargaStream(stream, dir / "DATOS_TEMP" / "x.xml", true, fetcher));
+    ASSERT_TRUE(CargaStream(stream, dir / "DATOS_TEMP" / "x.xml", clave, fetcher));
     EXPECT_EQ(stream, plain);
     EXPECT_EQ(asked, dir / "DATOS_TEMP" / "x.xml");
 }
@@ -121,7 +113,7 @@ TEST_F(MediaLoading, TextEndsEveryLineWithCRLF) {
     };
     for (const auto& c : cases) {
         const auto path = WriteMedia("t.txt", c.file);
-        EXPECT_EQ(CargaTexto(path, true), c.text) << c.name;
+        EXPECT_EQ(CargaTexto(path, clave), c.text) << c.name;
     }
-    EXPECT_EQ(CargaTexto(dir / "missing.txt", true), "");
+    EXPECT_EQ(CargaTexto(dir / "missing.txt", clave), "");
 }

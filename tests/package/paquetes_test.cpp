@@ -52,10 +52,10 @@ std::map<std::string, std::string> Paquete() {
 
 struct Abierto {
     std::string imagen = Imagen(Paquete());
-    std::vector<std::string> avisos;
+    NotificadorRegistro registro;
     TFPaquetes paquetes{[] { return std::string("10:00:00"); }};
     Abierto() {
-        paquetes.SetAviso([this](const std::string& t) { avisos.push_back(t); });
+        paquetes.SetNotificador(&registro);
         EXPECT_TRUE(paquetes.OpenPackage(&imagen, kPassword));
     }
 };
@@ -124,7 +124,7 @@ TEST(TFPaquetes, StoredItemsStatusesAndScoresSurviveSaveAndReopen) {
     EXPECT_EQ(doc, "<datos>respuesta</datos>");
     ASSERT_TRUE(otra.FetchItem(4, doc));
     EXPECT_EQ(doc, "<datos>cuatro</datos>");
-    EXPECT_TRUE(a.avisos.empty());
+    EXPECT_TRUE(a.registro.avisos.empty());
 }
 
 TEST(TFPaquetes, SettingAFieldInMemoryLeavesThePackageAlone) {
@@ -183,15 +183,16 @@ TEST(TFPaquetes, PackageThatDidNotOpenIsNeverSaved) {
     const std::string danado = Imagen(Paquete()).substr(0, 3000);
     WriteFileBytes(archivo, danado);
 
-    std::vector<std::string> avisos;
+    NotificadorRegistro registro;
     TFPaquetes p;
-    p.SetAviso([&](const std::string& t) { avisos.push_back(t); });
+    p.SetNotificador(&registro);
     EXPECT_FALSE(p.OpenPackage(&danado, kPassword));
     EXPECT_FALSE(p.StoreItem("<datos/>", 1));
     EXPECT_FALSE(p.StoreItemStatus(1, "1"));
     EXPECT_THROW(p.SavePackage(archivo), PaqueteNoAbierto);
-    ASSERT_EQ(avisos.size(), 1u);
-    EXPECT_EQ(avisos[0].rfind("Error al Grabar archivo ", 0), 0u);
+    ASSERT_EQ(registro.avisos.size(), 1u);
+    EXPECT_EQ(registro.avisos[0].tipo, TipoAviso::Error);
+    EXPECT_EQ(registro.avisos[0].texto.rfind("Error al Grabar archivo ", 0), 0u);
     EXPECT_EQ(ReadFileBytes(archivo), danado);
 
     TFPaquetes nunca;
@@ -211,7 +212,7 @@ TEST(TFPaquetes, SaveIntoAMissingFolderAnswersNo) {
     Abierto a;
     TempDir dir;
     EXPECT_FALSE(a.paquetes.SavePackage(dir / "no-existe" / "F1.dat"));
-    EXPECT_TRUE(a.avisos.empty());
+    EXPECT_TRUE(a.registro.avisos.empty());
 }
 
 TEST(TFPaquetes, ExportMediaKeepsFilesAlreadyThere) {

@@ -96,11 +96,9 @@ TEST(CipherTool, MediaFileIsLoadedByThePlayerAndDecodesBack) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(ReadFileBytes(dir / "enc.png"), picture);
 
-    PreparaClave();
     std::string stream;
-    ASSERT_TRUE(CargaStream(stream, dir / "enc.png", true));
+    ASSERT_TRUE(CargaStream(stream, dir / "enc.png", claves::ClaveMediaPlana()));
     EXPECT_EQ(stream, picture);
-    OlvidaClaveMedia();
 
     r = RunTool("media decode " + Quote(dir / "enc.png") + " " + Quote(dir / "dec.png"));
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -16,10 +16,10 @@ TipoImagen DetectaTipoImagen(std::string_view bytes) {
 
 namespace {
 
-bool Lee(std::string& stream, const std::filesystem::path& path, bool descifrar,
+bool Lee(std::string& stream, const std::filesystem::path& path, std::string_view clave,
          const TResourceFetcher& fetcher) {
     try {
-        return CargaStream(stream, path, descifrar, fetcher);
+        return CargaStream(stream, path, clave, fetcher);
     } catch (const std::exception&) {
         return false;
     }
@@ -27,10 +27,10 @@ bool Lee(std::string& stream, const std::filesystem::path& path, bool descifrar,
 
 }  // namespace
 
-bool CargaPicture(QImage& picture, const std::filesystem::path& path, bool descifrar,
+bool CargaPicture(QImage& picture, const std::filesystem::path& path, std::string_view clave,
                   const TResourceFetcher& fetcher) {
     std::string stream;
-    if (!Lee(stream, path, descifrar, fetcher)) return false;
+    if (!Lee(stream, path, clave, fetcher)) return false;
     const char* formato = nullptr;
     switch (DetectaTipoImagen(stream)) {
         case TipoImagen::Bmp:
@@ -53,18 +53,18 @@ bool CargaPicture(QImage& picture, const std::filesystem::path& path, bool desci
     return true;
 }
 
-bool CargaImagen(QLabel* control, const std::filesystem::path& path, bool descifrar,
+bool CargaImagen(QLabel* control, const std::filesystem::path& path, std::string_view clave,
                  const TResourceFetcher& fetcher) {
     QImage img;
-    if (!control || !CargaPicture(img, path, descifrar, fetcher)) return false;
+    if (!control || !CargaPicture(img, path, clave, fetcher)) return false;
     control->setPixmap(QPixmap::fromImage(img));
     return true;
 }
 
-bool CargaGDIPPicture(QImage& picture, const std::filesystem::path& path, bool descifrar,
+bool CargaGDIPPicture(QImage& picture, const std::filesystem::path& path, std::string_view clave,
                       const TResourceFetcher& fetcher) {
     std::string stream;
-    if (!Lee(stream, path, descifrar, fetcher)) return false;
+    if (!Lee(stream, path, clave, fetcher)) return false;
     QImage img;
     if (!img.loadFromData(reinterpret_cast<const uchar*>(stream.data()), static_cast<int>(stream.size())))
         return false;

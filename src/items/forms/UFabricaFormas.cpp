@@ -1,14 +1,34 @@
 #include "UFabricaFormas.h"
 
-#include "UReactivo1.h"
+#include <QString>
 
-TFormaReactivo* CrearFormaReactivo(int tipo, QWidget* owner) {
+#include "UFormaReactivo.h"
+#include "UTiposReactivo.h"
+
+namespace {
+
+using Fabrica = TFormaReactivo* (*)(const TContextoReactivo&, QWidget*);
+
+Fabrica FabricaDe(int tipo) {
     switch (tipo) {
-        case 1:
-            return new TFReactivo1(owner);
-        // Types whose forms are still to come: 3 4 5 6 7 8 10 11 12 13 14 15
-        // 16 17 18 19 20 21 22 23 24 25 26.
+#define TIPO_REACTIVO(n, titulo) \
+    case n:                      \
+        return &CrearFormaReactivo##n;
+#include "TiposReactivo.def"
+#undef TIPO_REACTIVO
         default:
             return nullptr;
     }
+}
+
+}  // namespace
+
+TFormaReactivo* CrearFormaReactivo(int tipo, const TContextoReactivo& contexto, QWidget* owner) {
+    const reactivos::TTipoReactivo* fila = reactivos::BuscaTipoReactivo(tipo);
+    const Fabrica fabrica = FabricaDe(tipo);
+    if (!fila || !fabrica) return nullptr;
+    TFormaReactivo* forma = fabrica(contexto, owner);
+    reactivos::AsignaTipoReactivo(forma->Modelo(), tipo);
+    forma->setAccessibleName(QString::fromUtf8(fila->titulo));
+    return forma;
 }

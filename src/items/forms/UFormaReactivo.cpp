@@ -36,7 +36,8 @@ QPixmap IconoTipoRespuesta() {
 
 }  // namespace
 
-TFormaReactivo::TFormaReactivo(QWidget* owner) : QWidget(owner) {
+TFormaReactivo::TFormaReactivo(TContextoReactivo contexto, QWidget* owner)
+    : QWidget(owner), contexto_(std::move(contexto)) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(74, 74, 74));
@@ -50,31 +51,35 @@ TFormaReactivo::~TFormaReactivo() {
 }
 
 std::optional<std::filesystem::path> TFormaReactivo::Ruta(const std::string& nombre) const {
-    return reactivos::RutaMedio(carpetaMedios_, nombre);
+    return reactivos::RutaMedio(contexto_.carpetaMedios, nombre);
 }
 
 bool TFormaReactivo::CargaImagenMedio(QLabel* control, const std::string& nombre) const {
     const auto ruta = Ruta(nombre);
-    return ruta && CargaImagen(control, *ruta, descifrar_, fetcher_);
+    return ruta && CargaImagen(control, *ruta, contexto_.Clave(), contexto_.fetcher);
 }
 
 QImage TFormaReactivo::CargaPictureMedio(const std::string& nombre) const {
     QImage img;
     const auto ruta = Ruta(nombre);
-    if (ruta) CargaPicture(img, *ruta, descifrar_, fetcher_);
+    if (ruta) CargaPicture(img, *ruta, contexto_.Clave(), contexto_.fetcher);
     return img;
 }
 
 std::optional<std::string> TFormaReactivo::CargaStreamMedio(const std::string& nombre) const {
     const auto ruta = Ruta(nombre);
     std::string stream;
-    if (!ruta || !CargaStream(stream, *ruta, descifrar_, fetcher_)) return std::nullopt;
+    if (!ruta || !CargaStream(stream, *ruta, contexto_.Clave(), contexto_.fetcher)) return std::nullopt;
     return stream;
 }
 
 std::string TFormaReactivo::CargaTextoMedio(const std::string& nombre) const {
     const auto ruta = Ruta(nombre);
-    return ruta ? CargaTexto(*ruta, descifrar_, fetcher_) : std::string();
+    return ruta ? CargaTexto(*ruta, contexto_.Clave(), contexto_.fetcher) : std::string();
+}
+
+void TFormaReactivo::Avisa(TipoAviso tipo, const std::string& texto) const {
+    if (contexto_.avisos) contexto_.avisos->Muestra(tipo, texto);
 }
 
 void TFormaReactivo::LoadItem(const std::string& stream) {
@@ -83,12 +88,14 @@ void TFormaReactivo::LoadItem(const std::string& stream) {
     pnlAudio_ = nullptr;
     btnWeb_ = nullptr;
     imgBack_ = nullptr;
+    pnlTexto_ = nullptr;
     if (!Modelo().Load(stream)) return;
 
     contenido_ = new QWidget(this);
     contenido_->setObjectName("contenido");
     contenido_->setGeometry(0, 0, kAncho, kAlto);
     ConstruirComun();
+    if (UsaPanelTexto()) ConstruirPanelTexto();
     ConstruirTipo();
     ConstruirAudio();
     ConstruirBotonPaginas();
@@ -97,7 +104,6 @@ void TFormaReactivo::LoadItem(const std::string& stream) {
 }
 
 void TFormaReactivo::ConstruirComun() {
-    PreparaClave();
     const reactivos::TModeloReactivo& m = Modelo();
 
     imgBack_ = new QLabel(contenido_);
@@ -122,6 +128,15 @@ void TFormaReactivo::ConstruirComun() {
     icono_->setObjectName("imgTipoRespuesta");
     icono_->setGeometry(594, 5, 22, 22);
     icono_->setPixmap(IconoTipoRespuesta());
+}
+
+void TFormaReactivo::ConstruirPanelTexto() {
+    const reactivos::TPanel& p = Modelo().PanelTexto();
+    pnlTexto_ = new THtmlLabel(contenido_);
+    pnlTexto_->setObjectName("pnlTexto");
+    pnlTexto_->setGeometry(vista::RectQt(p.rect));
+    pnlTexto_->setFont(vista::FuenteQt(p.fuente, font()));
+    pnlTexto_->SetColorTexto(vista::ColorQt(p.fuente.color));
 }
 
 void TFormaReactivo::ConstruirAudio() {
@@ -167,7 +182,7 @@ void TFormaReactivo::AbrirPaginas() {
     if (!ruta) return;
     TfWeb web(this);
     try {
-        web.Open(*ruta, carpetaMedios_);
+        web.Open(*ruta, contexto_.carpetaMedios, contexto_.Clave());
     } catch (const std::exception& e) {
         qWarning("%s", e.what());
         return;

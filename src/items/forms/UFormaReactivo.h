@@ -2,8 +2,12 @@
 // area, and the part all item types share.
 //
 // The exam window creates a form with CrearFormaReactivo (UFabricaFormas),
-// then SetCarpetaMedios, SetFetcher, LoadItem; afterwards GradeItem, Score
-// and SaveAnswers any number of times; then destroys it.
+// which hands it the item context, then calls LoadItem; afterwards GradeItem,
+// Score and SaveAnswers any number of times; then destroys it.
+//
+// The base builds what every type shares: background, header, answer-type
+// caption, the main text panel `pnlTexto` (placed and styled from the
+// document; the type fills it), the audio panel and the page button.
 //
 // A derived form TFReactivoN:
 //   - owns its model (a TModeloReactivo subclass) and returns it from Modelo();
@@ -12,7 +16,10 @@
 //     CargaPictureMedio() and files with CargaStreamMedio() /
 //     CargaTextoMedio();
 //   - shows the restored answers in MostrarRespuestas();
-//   - turns the examinee's input into model operations and repaints;
+//   - turns the examinee's input (mouse and keyboard) into model operations
+//     and repaints; gives every token, box and field an accessible name;
+//   - pushes what is being typed into the model in ConfirmaEdicion(), which
+//     the base calls before every grading and saving;
 //   - may enable an answer panel in AudioTerminado().
 // Scoring, restoring and saving live in the model only.
 #pragma once
@@ -22,7 +29,7 @@
 #include <optional>
 #include <string>
 
-#include "UCargaCrypt.h"
+#include "UContextoReactivo.h"
 #include "UModeloReactivo.h"
 
 class QLabel;
@@ -36,36 +43,44 @@ public:
     // Size of the exam window's item area.
     static constexpr int kAncho = 620, kAlto = 540;
 
-    explicit TFormaReactivo(QWidget* owner = nullptr);
+    explicit TFormaReactivo(TContextoReactivo contexto, QWidget* owner = nullptr);
     ~TFormaReactivo() override;
 
     virtual reactivos::TModeloReactivo& Modelo() = 0;
     const reactivos::TModeloReactivo& Modelo() const { return const_cast<TFormaReactivo*>(this)->Modelo(); }
 
-    // The item media folder that media file names are joined to.
-    void SetCarpetaMedios(const std::filesystem::path& carpeta) { carpetaMedios_ = carpeta; }
-    const std::filesystem::path& CarpetaMedios() const { return carpetaMedios_; }
-    // The exam window's resource fetcher (it captures the window); none reads
-    // media straight from disk.
-    void SetFetcher(TResourceFetcher fetcher) { fetcher_ = std::move(fetcher); }
-    // Media are deciphered with the media key; an author's preview of plain
-    // files switches that off.
-    void SetDescifrar(bool descifrar) { descifrar_ = descifrar; }
+    const TContextoReactivo& Contexto() const { return contexto_; }
+    const std::filesystem::path& CarpetaMedios() const { return contexto_.carpetaMedios; }
 
     // The item form contract. LoadItem rebuilds the form from the document
     // (a stream of 9 bytes or fewer leaves it empty); errors of the document
     // are thrown (uxml::TErrorReactivo) and leave the form empty.
     void LoadItem(const std::string& stream);
-    std::string GradeItem() { return Modelo().GradeItem(); }
-    void SaveAnswers(std::string& stream) { Modelo().SaveAnswers(stream); }
+    std::string GradeItem() {
+        ConfirmaEdicion();
+        return Modelo().GradeItem();
+    }
+    void SaveAnswers(std::string& stream) {
+        ConfirmaEdicion();
+        Modelo().SaveAnswers(stream);
+    }
     double Score() const { return Modelo().Score(); }
 
     TPanelAudio* PanelAudio() const { return pnlAudio_; }
+    // The main text panel; none for a type without one, or before loading.
+    THtmlLabel* PanelTexto() const { return pnlTexto_; }
 
 protected:
     virtual void ConstruirTipo() = 0;
     virtual void MostrarRespuestas() = 0;
     virtual void AudioTerminado() {}
+    // Puts what the examinee is typing into the model (text boxes that do
+    // not push every keystroke); called before every grading and saving.
+    virtual void ConfirmaEdicion() {}
+    // Whether the type shows the main text panel `pnlTexto`.
+    virtual bool UsaPanelTexto() const { return true; }
+    // Shows a message to the examinee through the exam's notifier.
+    void Avisa(TipoAviso tipo, const std::string& texto) const;
 
     // Parent of every control made at load time; rebuilt by each LoadItem.
     QWidget* Contenido() const { return contenido_; }
@@ -81,13 +96,13 @@ protected:
 
 private:
     void ConstruirComun();
+    void ConstruirPanelTexto();
     void ConstruirAudio();
     void ConstruirBotonPaginas();
 
-    std::filesystem::path carpetaMedios_;
-    TResourceFetcher fetcher_;
-    bool descifrar_ = true;
+    TContextoReactivo contexto_;
     QWidget* contenido_ = nullptr;
+    THtmlLabel* pnlTexto_ = nullptr;
     QLabel* imgBack_ = nullptr;
     THtmlLabel* lblEncabezado_ = nullptr;
     THtmlLabel* lblHeader2_ = nullptr;

@@ -5,12 +5,18 @@
 #include <QRadialGradient>
 
 #include "UBotonImagen.h"
+#include "UFabricaFormas.h"
 #include "UHtmlLabel.h"
 #include "UVistaComun.h"
 
 using reactivos::TModeloReactivo1;
 
-TFReactivo1::TFReactivo1(QWidget* owner) : TFormaReactivo(owner) { setObjectName("FReactivo1"); }
+TFReactivo1::TFReactivo1(TContextoReactivo contexto, QWidget* owner)
+    : TFormaReactivo(std::move(contexto), owner) {
+    setObjectName("FReactivo1");
+}
+
+REGISTRA_FORMA(1, TFReactivo1)
 
 QPixmap TFReactivo1::BotonRedondo(bool seleccionado) {
     const int n = 64;

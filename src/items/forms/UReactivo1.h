@@ -17,7 +17,7 @@ class TContenedorImagenes;
 class TFReactivo1 : public TFormaReactivo {
     Q_OBJECT
 public:
-    explicit TFReactivo1(QWidget* owner = nullptr);
+    explicit TFReactivo1(TContextoReactivo contexto, QWidget* owner = nullptr);
 
     reactivos::TModeloReactivo1& Modelo() override { return modelo_; }
 
@@ -30,6 +30,7 @@ public:
 protected:
     void ConstruirTipo() override;
     void MostrarRespuestas() override;
+    bool UsaPanelTexto() const override { return false; }
 
 private:
     void ConstruirReferencia();

@@ -13,8 +13,8 @@
 #include "UCargaImagenes.h"
 #include "Win1252Qt.h"
 
-TNavegadorPagina::TNavegadorPagina(const std::filesystem::path& carpeta, QWidget* parent)
-    : QTextBrowser(parent), carpeta_(carpeta) {
+TNavegadorPagina::TNavegadorPagina(const std::filesystem::path& carpeta, std::string clave, QWidget* parent)
+    : QTextBrowser(parent), carpeta_(carpeta), clave_(std::move(clave)) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -31,7 +31,7 @@ QVariant TNavegadorPagina::loadResource(int type, const QUrl& name) {
     const auto rel = real.lexically_relative(base);
     if (ec || rel.empty() || *rel.begin() == "..") return QVariant();
     QImage img;
-    if (CargaPicture(img, real, true) || CargaGDIPPicture(img, real, false)) return img;
+    if (CargaPicture(img, real, clave_) || CargaGDIPPicture(img, real, {})) return img;
     return QVariant();
 }
 
@@ -53,7 +53,9 @@ QString TfWeb::HtmlDePagina(const std::string& contenido) {
     return html;
 }
 
-void TfWeb::Open(const std::filesystem::path& archivo, const std::filesystem::path& carpeta) {
+void TfWeb::Open(const std::filesystem::path& archivo, const std::filesystem::path& carpeta,
+                 std::string_view clave) {
+    clave_ = clave;
     carpeta_ =
         carpeta.empty() ? std::filesystem::path(QApplication::applicationDirPath().toStdString()) : carpeta;
     archivo_ = archivo;
@@ -87,7 +89,7 @@ int TfWeb::CreaPestana(const std::string& titulo, const std::string& contenido, 
     lb->addWidget(atras);
     lb->addWidget(adelante);
     lb->addWidget(caja);
-    auto* nav = new TNavegadorPagina(carpeta_, pagina_);
+    auto* nav = new TNavegadorPagina(carpeta_, clave_, pagina_);
     nav->setObjectName("navegador");
     l->addWidget(barra);
     l->addWidget(nav);

@@ -8,22 +8,25 @@
 #include <QTextBrowser>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "UPaginasWeb.h"
 
 class QTabWidget;
 
-// A page's browser: pictures are read from the base folder only (deciphered
-// media first, then plain files).
+// A page's browser: pictures are read from the base folder only (media
+// deciphered with `clave` first, then plain files).
 class TNavegadorPagina : public QTextBrowser {
     Q_OBJECT
 public:
-    TNavegadorPagina(const std::filesystem::path& carpeta, QWidget* parent);
+    TNavegadorPagina(const std::filesystem::path& carpeta, std::string clave, QWidget* parent);
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     std::filesystem::path carpeta_;
+    std::string clave_;
 };
 
 class TfWeb : public QDialog {
@@ -32,9 +35,11 @@ public:
     explicit TfWeb(QWidget* parent = nullptr);
 
     // Opens the page file (read from disk) with `carpeta` as base folder (the
-    // program's folder when empty) and shows page 1. Throws
-    // std::runtime_error when the file cannot be read.
-    void Open(const std::filesystem::path& archivo, const std::filesystem::path& carpeta);
+    // program's folder when empty) and shows page 1; pictures of the pages
+    // are deciphered with `clave` (the media key). Throws std::runtime_error
+    // when the file cannot be read.
+    void Open(const std::filesystem::path& archivo, const std::filesystem::path& carpeta,
+              std::string_view clave = {});
 
     // Shows page n in the tab of its title, creating the tab if needed;
     // n 0 empties the active tab. A page that does not exist is ignored.
@@ -56,6 +61,7 @@ private:
 
     QTabWidget* tabs_;
     std::filesystem::path archivo_, carpeta_;
+    std::string clave_;
     std::unique_ptr<paginas::TArchivoPaginas> paginas_;
     std::vector<paginas::THistorial> historiales_;  // one per tab
 };

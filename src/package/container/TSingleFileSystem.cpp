@@ -1,13 +1,15 @@
 #include "TSingleFileSystem.h"
 
-#include "SfsError.h"
-#include "Win1252.h"
-
-#include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "DurableFile.h"
+#include "SfsError.h"
+#include "Win1252.h"
 
 using namespace sfs;
 
@@ -41,7 +43,8 @@ TSingleFileSystem::~TSingleFileSystem() = default;
 
 void TSingleFileSystem::MakeEmpty(int32_t pageSize, int32_t extentSize, uint8_t compression) {
     if (pageSize < kMinPageSize)
-        throw ESFSError("TPageFileManager.Create - page size should be >= " + std::to_string(kMinPageSize) + "bytes .");
+        throw ESFSError("TPageFileManager.Create - page size should be >= " + std::to_string(kMinPageSize) +
+                        "bytes .");
     if (extentSize < 1) throw ESFSError("TPageFileManager.Create - extent page count should be >= 1 Page.");
     if (pageSize > kMaxPageSize || static_cast<int64_t>(pageSize) * extentSize > kMaxExtentBytes)
         throw ESFSError("TPageFileManager.Create - page or extent size is too large.");
@@ -79,7 +82,8 @@ void TSingleFileSystem::LoadImage() {
     if (!file_.Covers(part::kSize, header::kSize) || !DecodeContainerHeader(file_.At(part::kSize), h))
         throw ESFSError(kCorrupted);
     if (h.pageSize < kMinPageSize)
-        throw ESFSError("TPageFileManager.Create - page size should be >= " + std::to_string(kMinPageSize) + "bytes .");
+        throw ESFSError("TPageFileManager.Create - page size should be >= " + std::to_string(kMinPageSize) +
+                        "bytes .");
     if (h.extentSize < 1) throw ESFSError("TPageFileManager.Create - extent page count should be >= 1 Page.");
     if (h.pageSize > kMaxPageSize || static_cast<int64_t>(h.pageSize) * h.extentSize > kMaxExtentBytes)
         throw ESFSError("TSingleFileSystem.LoadHeader - Invalid SFS file, page or extent size out of range.");
@@ -141,41 +145,17 @@ void TSingleFileSystem::SaveToStream(TStream& stream) const {
     stream.SetPosition(position);
 }
 
-void TSingleFileSystem::WriteImageTo(int fd) const {
-    const auto bytes = file_.Bytes();
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw ESFSError("TSFSHugeFile.WriteBuffer - Stream write error");
-        done += static_cast<size_t>(n);
-    }
-}
-
 void TSingleFileSystem::SaveToFile(const std::filesystem::path& path) const {
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temp = (folder / (path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw ESFSError("TSFSHugeFile.WriteBuffer - Stream write error");
+    // The same durable replace as every other whole-file write: a crash
+    // leaves the old image or the new one, and a failed flush of the folder
+    // is a failure too.
     try {
-        WriteImageTo(fd);
-        if (::fsync(fd) != 0) throw ESFSError("TSFSHugeFile.WriteBuffer - Stream write error");
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
-    }
-    // The replaced file keeps its permissions; a new one gets the usual ones.
-    struct stat existing {};
-    ::fchmod(fd, ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
-    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+        durable::ReplaceFile(path, [this](durable::Sink& sink) {
+            const auto bytes = file_.Bytes();
+            sink.Write(bytes.data(), bytes.size());
+        });
+    } catch (const durable::FileError&) {
         throw ESFSError("TSFSHugeFile.WriteBuffer - Stream write error");
-    }
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
     }
 }
 
@@ -202,7 +182,8 @@ bool TSingleFileSystem::SplitPath(const std::string& path, int32_t& folder, std:
     return const_cast<TSingleFileSystem*>(this)->SplitPath(path, false, folder, name);
 }
 
-bool TSingleFileSystem::SplitPath(const std::string& path, bool createFolders, int32_t& folder, std::string& name) {
+bool TSingleFileSystem::SplitPath(const std::string& path, bool createFolders, int32_t& folder,
+                                  std::string& name) {
     if (path.empty()) return false;
     std::vector<std::string> parts;
     size_t start = IsSeparator(path[0]) ? 1 : 0;
@@ -287,7 +268,8 @@ void TSingleFileSystem::DeleteSlot(int32_t slot) {
     e.accessed = Now();
     try {
         PageMap map = maps_.GetMaps(e, maps_.DataPagesFor(e.size));
-        if (!map.dataPages.empty()) maps_.DeletePagesFromEOF(e, map, static_cast<int64_t>(map.dataPages.size()));
+        if (!map.dataPages.empty())
+            maps_.DeletePagesFromEOF(e, map, static_cast<int64_t>(map.dataPages.size()));
     } catch (const ESFSError&) {
         // A broken page map keeps its pages; the entry still goes away.
     }

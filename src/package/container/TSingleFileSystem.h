@@ -4,12 +4,6 @@
 // saving is one write of the buffer as it is.
 #pragma once
 
-#include "SfsError.h"
-#include "SfsKeyBlock.h"
-#include "SfsStream.h"
-#include "TDIRManager.h"
-#include "TUserFilePageMapManager.h"
-
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +11,12 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "SfsError.h"
+#include "SfsKeyBlock.h"
+#include "SfsStream.h"
+#include "TDIRManager.h"
+#include "TUserFilePageMapManager.h"
 
 // Open modes of an entry.
 constexpr uint16_t fmSFSOpenRead = 0;
@@ -28,11 +28,11 @@ constexpr int kSFSDefaultCompression = -1;
 
 // One match of FindFirst/FindNext.
 struct TSearchRec {
-    std::string Name;        // Windows-1252 bytes, at most 260
-    int64_t Size = 0;        // bytes of the entry's raw content, as the directory holds it
+    std::string Name;  // Windows-1252 bytes, at most 260
+    int64_t Size = 0;  // bytes of the entry's raw content, as the directory holds it
     uint32_t SizeLow = 0, SizeHigh = 0;
     uint32_t Attr = 0;
-    int32_t Time = 0;        // last write time as DOS date (high word) and time, local
+    int32_t Time = 0;  // last write time as DOS date (high word) and time, local
     uint64_t CreationTime = 0, LastAccessTime = 0, LastWriteTime = 0;  // FILETIME, UTC
 
     // Listing state.
@@ -45,7 +45,8 @@ struct TSearchRec {
 class IPasswordQuery {
 public:
     virtual ~IPasswordQuery() = default;
-    virtual bool QueryPassword(const std::string& title, const std::string& prompt, std::string& password) = 0;
+    virtual bool QueryPassword(const std::string& title, const std::string& prompt,
+                               std::string& password) = 0;
 };
 
 class TSingleFileSystem {
@@ -54,8 +55,8 @@ public:
     // master key, and enciphered directory and data pages.
     // Throws ESFSError for a page size under 544, an extent size under 1 or
     // a password over 32 characters.
-    explicit TSingleFileSystem(const std::string& password = {}, int32_t pageSize = 4096, int32_t extentSize = 8,
-                               uint8_t defaultCompression = 0);
+    explicit TSingleFileSystem(const std::string& password = {}, int32_t pageSize = 4096,
+                               int32_t extentSize = 8, uint8_t defaultCompression = 0);
     ~TSingleFileSystem();
     TSingleFileSystem(const TSingleFileSystem&) = delete;
     TSingleFileSystem& operator=(const TSingleFileSystem&) = delete;
@@ -72,11 +73,9 @@ public:
     void SaveToStream(TStream& stream) const;
     // The image as it goes to disk, without a copy. Valid until the next change.
     std::span<const uint8_t> ImageBytes() const { return file_.Bytes(); }
-    // Writes ImageBytes() to an open descriptor (all of it, retrying short
-    // writes); throws ESFSError("TSFSHugeFile.WriteBuffer - Stream write error").
-    void WriteImageTo(int fd) const;
-    // Durable replace: a temporary file in the same folder, written straight
-    // from ImageBytes(), flushed to disk, renamed over `path`, folder synced.
+    // Durable replace (durable::ReplaceFile) written straight from
+    // ImageBytes(); throws ESFSError("TSFSHugeFile.WriteBuffer - Stream write
+    // error") when any step fails, the folder's flush included.
     void SaveToFile(const std::filesystem::path& path) const;
 
     bool ReadOnly() const { return readOnly_; }
@@ -103,8 +102,8 @@ public:
     // Writes the matching entries below `target`. Entries whose names would
     // leave the target folder are refused; the others are still exported and
     // the refusal is then raised.
-    void ExportFiles(const std::string& mask, const std::filesystem::path& target, int overwriteMode, bool recursive,
-                     uint32_t attributes);
+    void ExportFiles(const std::string& mask, const std::filesystem::path& target, int overwriteMode,
+                     bool recursive, uint32_t attributes);
 
     void SetPasswordQuery(IPasswordQuery* query) { passwordQuery_ = query; }
     // Seams: the current time as FILETIME (default: local time rounded down
@@ -123,13 +122,15 @@ public:
     void CloseEntry(int32_t slot);
 
     const sfs::DirEntry& Entry(int32_t slot) const { return dir_.Item(slot); }
-    const sfs::TSFSCipher* KeyFor(const OpenedEntry& e) const { return e.ownKey ? e.ownKey.get() : pageKey_.get(); }
+    const sfs::TSFSCipher* KeyFor(const OpenedEntry& e) const {
+        return e.ownKey ? e.ownKey.get() : pageKey_.get();
+    }
     uint8_t EncryptionFor(const OpenedEntry& e) const { return e.ownKey ? 1 : pages_.Header().encryption; }
     // Raw content of an entry; a page failure stops the operation, the bytes
     // done are returned and the page outcome is kept as LastError().
     int64_t FileRead(int32_t slot, const sfs::TSFSCipher* key, uint64_t pos, uint8_t* dst, int64_t len);
-    int64_t FileWrite(int32_t slot, const sfs::TSFSCipher* key, uint8_t encryption, uint64_t pos, const uint8_t* src,
-                      int64_t len);
+    int64_t FileWrite(int32_t slot, const sfs::TSFSCipher* key, uint8_t encryption, uint64_t pos,
+                      const uint8_t* src, int64_t len);
     void FileSetSize(int32_t slot, const sfs::TSFSCipher* key, uint8_t encryption, uint64_t size);
 
     const sfs::TPageFileManager& Pages() const { return pages_; }
@@ -149,7 +150,8 @@ private:
     bool SplitPath(const std::string& path, int32_t& folder, std::string& name) const;
     int32_t FindSlot(int32_t folder, const std::string& name) const;
     int32_t FindPath(const std::string& path) const;
-    int32_t AddEntry(int32_t folder, const std::string& name, uint32_t attributes, const std::string& password);
+    int32_t AddEntry(int32_t folder, const std::string& name, uint32_t attributes,
+                     const std::string& password);
     void DeleteSlot(int32_t slot);
     void ZeroTail(int32_t slot, const sfs::TSFSCipher* key, uint8_t encryption);
     static std::string IndexKey(const std::string& name);
