@@ -68,6 +68,19 @@ TEST(RoundScore, RoundsHalfUpOnTheDecimalDigits) {
     EXPECT_DOUBLE_EQ(RoundDecimal(1234567.5, 6, 2), 1234570);
 }
 
+TEST(FormatFixed, RoundsAsRoundScoreDoesNotAsFifteenDigits) {
+    const struct {
+        double in;
+        int decimals;
+        const char* out;
+    } cases[] = {
+        {1.005, 2, "1.00"},  // 1.00499999999999989...: fifteen digits would say 1.01
+        {0.0625, 3, "0.063"}, {-0.0625, 3, "-0.063"}, {2.0 / 3, 2, "0.67"}, {1, 2, "1.00"},
+        {0, 2, "0.00"},       {-0.001, 2, "0.00"},    {2.5, 0, "3"},        {-1234.5678, 1, "-1234.6"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.in, c.decimals), c.out) << c.in << " " << c.decimals;
+}
+
 TEST(Colors, BlueGreenRedHexAndDecimal) {
     EXPECT_EQ(ucolor::ColorToHtml(ucolor::ColorFromText("$2BC1FF")), "#FFC12B");
     EXPECT_EQ(ucolor::ColorToHtml(ucolor::ColorFromText("255")), "#FF0000");
