@@ -112,28 +112,31 @@ int LeeValor(const mu::char_type* expr, int* pos, value_type* valor) {
 
 std::string Parentesis(double v) { return v < 0 ? "(" + Numero(v) + ")" : Numero(v); }
 
-value_type Verifica(value_type r, const std::string& paso, bool polo) {
-    if (std::isnan(r) || (std::isinf(r) && polo)) NoFinito(paso + " no está definido");
-    if (std::isinf(r)) NoFinito("el resultado de " + paso + " es demasiado grande");
-    return r;
+// `paso` writes the step for the message; it runs only on failure, so the
+// cost of a sound step is one test.
+template <class Paso>
+value_type Verifica(value_type r, bool polo, Paso paso) {
+    if (std::isfinite(r)) return r;
+    if (std::isnan(r) || polo) NoFinito(paso() + " no está definido");
+    NoFinito("el resultado de " + paso() + " es demasiado grande");
 }
 
 value_type Suma(value_type a, value_type b) {
-    return Verifica(a + b, Numero(a) + " + " + Parentesis(b), false);
+    return Verifica(a + b, false, [&] { return Numero(a) + " + " + Parentesis(b); });
 }
 value_type Resta(value_type a, value_type b) {
-    return Verifica(a - b, Numero(a) + " - " + Parentesis(b), false);
+    return Verifica(a - b, false, [&] { return Numero(a) + " - " + Parentesis(b); });
 }
 value_type Producto(value_type a, value_type b) {
-    return Verifica(a * b, Parentesis(a) + " * " + Parentesis(b), false);
+    return Verifica(a * b, false, [&] { return Parentesis(a) + " * " + Parentesis(b); });
 }
 value_type Cociente(value_type a, value_type b) {
     if (b == 0) DivisionEntreCero();
-    return Verifica(a / b, Parentesis(a) + " / " + Parentesis(b), false);
+    return Verifica(a / b, false, [&] { return Parentesis(a) + " / " + Parentesis(b); });
 }
 value_type Potencia(value_type a, value_type b) {
     // 0 to a negative power is a pole, not an overflow.
-    return Verifica(std::pow(a, b), Parentesis(a) + "^" + Parentesis(b), a == 0);
+    return Verifica(std::pow(a, b), a == 0, [&] { return Parentesis(a) + "^" + Parentesis(b); });
 }
 value_type Menos(value_type a) { return -a; }
 value_type Mas(value_type a) { return a; }
@@ -170,26 +173,38 @@ const TFuncion1 kFunciones1[] = {
 
 value_type Llama1(void* datos, value_type x) {
     const auto* f = static_cast<const TFuncion1*>(datos);
-    return Verifica(f->f(x), std::string(f->nombre) + "(" + Numero(x) + ")", f->polo);
+    return Verifica(f->f(x), f->polo, [&] { return std::string(f->nombre) + "(" + Numero(x) + ")"; });
 }
 
 value_type Atan2(value_type y, value_type x) { return std::atan2(y, x); }
 value_type Pow(value_type a, value_type b) {
-    return Verifica(std::pow(a, b), "POW(" + Numero(a) + ", " + Numero(b) + ")", a == 0);
+    return Verifica(std::pow(a, b), a == 0, [&] { return "POW(" + Numero(a) + ", " + Numero(b) + ")"; });
 }
 
-value_type Minimo(const value_type* v, int n) { return *std::min_element(v, v + n); }
-value_type Maximo(const value_type* v, int n) { return *std::max_element(v, v + n); }
+// The parser refuses these functions without arguments; the check keeps an
+// empty call from reading outside its arguments all the same.
+void AlMenosUno(int n) {
+    if (n < 1) throw mu::ParserError(mu::ecTOO_FEW_PARAMS, std::string());
+}
+value_type Minimo(const value_type* v, int n) {
+    AlMenosUno(n);
+    return *std::min_element(v, v + n);
+}
+value_type Maximo(const value_type* v, int n) {
+    AlMenosUno(n);
+    return *std::max_element(v, v + n);
+}
 value_type Total(const value_type* v, int n) {
     double s = 0;
     for (int i = 0; i < n; ++i) s += v[i];
-    return Verifica(s, "SUM", false);
+    return Verifica(s, false, [] { return std::string("SUM"); });
 }
 value_type Promedio(const value_type* v, int n) {
+    AlMenosUno(n);
     // Summing the shares keeps the mean of large values from overflowing.
     double s = 0;
     for (int i = 0; i < n; ++i) s += v[i] / n;
-    return Verifica(s, "AVG", false);
+    return Verifica(s, false, [] { return std::string("AVG"); });
 }
 
 class TParser final : public mu::ParserBase {
@@ -403,6 +418,9 @@ struct TEvaluador::Datos {
 
 TEvaluador::TEvaluador() : d_(std::make_unique<Datos>()) {}
 TEvaluador::~TEvaluador() = default;
+// The parser and the values it points at move together, untouched.
+TEvaluador::TEvaluador(TEvaluador&&) noexcept = default;
+TEvaluador& TEvaluador::operator=(TEvaluador&&) noexcept = default;
 
 void TEvaluador::AsignaValores(std::string_view valores) {
     BorraVariables();

@@ -70,6 +70,9 @@ public:
     ~TEvaluador();
     TEvaluador(const TEvaluador&) = delete;
     TEvaluador& operator=(const TEvaluador&) = delete;
+    // A moved-from evaluator may only be destroyed or assigned to.
+    TEvaluador(TEvaluador&&) noexcept;
+    TEvaluador& operator=(TEvaluador&&) noexcept;
 
     // Unbinds every variable, then binds "A", "B", ... in order to the fields
     // of a comma-separated value list (split as delimited records are:
@@ -85,8 +88,10 @@ public:
 
     // Reads a formula so that Calcula can compute it any number of times as
     // the variables change (the points of a graph). Throws for a formula
-    // that cannot be read, or names a variable that is not bound; computing
-    // errors come from Calcula. A failed Compila leaves no formula compiled.
+    // that cannot be read (a number too large to hold included) or that
+    // names a variable that is not bound; nothing is computed, so division
+    // by zero and the like come from Calcula. A failed Compila leaves no
+    // formula compiled.
     void Compila(std::string_view formula);
     // The compiled formula with the variables' current values. Throws
     // std::logic_error when no formula is compiled.

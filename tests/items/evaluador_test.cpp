@@ -363,3 +363,19 @@ TEST(Evaluador, EvaluatorsDoNotShareVariables) {
     EXPECT_EQ(dos.Evalua("A"), "10");
     EXPECT_THROW(dos.Evalua("B"), TErrorEvaluador);
 }
+
+TEST(Evaluador, MovedEvaluatorKeepsItsFormulaAndValues) {
+    // The parser points at the variables' values; a move must not leave it
+    // pointing at the old place.
+    TEvaluador a;
+    a.AsignaValores("2,3");
+    a.Compila("A*B");
+    TEvaluador b(std::move(a));
+    EXPECT_EQ(b.Calcula(), 6);
+    b.AsignaVariable("a", 4);
+    EXPECT_EQ(b.Calcula(), 12);
+    TEvaluador c;
+    c = std::move(b);
+    c.AsignaVariable("B", 5);
+    EXPECT_EQ(c.Calcula(), 20);
+}
