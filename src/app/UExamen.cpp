@@ -97,7 +97,6 @@ std::filesystem::path TFExamen::ArchivoEstadoActual() const { return ArchivoEsta
 void TFExamen::Avisa(TipoAviso tipo, const std::string& texto) { avisos_.Muestra(tipo, texto); }
 
 bool TFExamen::FormCreate() {
-    terminado_ = false;
     ficha_ = "DEMO";
     nombre_.clear();
     const auto config = LeeConfiguracion(carpetaPrograma_);
@@ -119,7 +118,14 @@ bool TFExamen::FormCreate() {
     paquetes_->SetNotificador(&avisos_);
     despachador_ = std::make_unique<DespachadorComandos>(static_cast<PantallaExamen&>(*this),
                                                          static_cast<ExamenEnCurso&>(*this), carpetaPrograma_, reloj_);
-    finalizando_ = false;
+    {
+        ServiciosSesion s;
+        s.reloj = reloj_;
+        s.archivoEstado = [this] { return ArchivoEstadoActual(); };
+        s.areas = [this] { return LoadAreaList(); };
+        sesion_ = std::make_unique<TSesionExamen>(*paquetes_, *despachador_, static_cast<PantallaSesion&>(*this),
+                                                  avisos_, std::move(s));
+    }
     setFixedSize(900, 600);
     move(0, 0);
 
@@ -130,10 +136,8 @@ bool TFExamen::FormCreate() {
         passwordPaquete_ = claves::PasswordPaquete();
         despachador_->IniciaGuia();
         EntradasPersonales();
-        inicioReloj_ = 0;
-        azar_.seed(static_cast<unsigned>(QTime::currentTime().msec()));
+        azar_ = reactivos::TAzarMT(static_cast<uint32_t>(QTime::currentTime().msec()));
         const bool sigue = Login();
-        minutos_ = 0;
         return sigue;
     } catch (const std::exception& e) {
         Avisa(TipoAviso::Error, e.what());
@@ -250,11 +254,14 @@ void TFExamen::showEvent(QShowEvent* e) {
 }
 
 void TFExamen::closeEvent(QCloseEvent* e) {
-    if (terminado_) {
+    if (Terminado()) {
         e->accept();
         return;
     }
     e->ignore();
+    // Not in the middle of a switch or of finishing: the request is dropped,
+    // and the examinee can ask again once the item is on screen.
+    if (sesion_ && sesion_->EnCambio()) return;
     if (despachador_) despachador_->DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
 }
 

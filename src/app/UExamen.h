@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "DespachadorComandos.h"
 #include "InicioExamen.h"
 #include "PantallaExamen.h"
+#include "SesionExamen.h"
 #include "TiempoExamen.h"
+#include "UAzar.h"
 
 class TFPaquetes;
 class TNMalla2;
@@ -33,16 +36,17 @@ QSize CargaImagen(QLabel* destino, const std::filesystem::path& ruta);
 
 // Where the exam window finds its collaborators; tests replace them.
 struct ServiciosExamen {
-    Notificador* avisos = nullptr;            // message boxes (default: on screen)
-    Dialogos* dialogos = nullptr;             // modal dialogs (default: exec)
-    tiempo::TickCounter reloj;                // the 32-bit millisecond tick counter
+    Notificador* avisos = nullptr;              // message boxes (default: on screen)
+    Dialogos* dialogos = nullptr;               // modal dialogs (default: exec)
+    tiempo::TickCounter reloj;                  // the 32-bit millisecond tick counter
     std::filesystem::path carpetaDatosUsuario;  // empty: the user's own
 };
 
-class TFExamen : public QWidget, private PantallaExamen, private ExamenEnCurso {
+class TFExamen : public QWidget, private PantallaExamen, private ExamenEnCurso, private PantallaSesion {
     Q_OBJECT
 public:
-    TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servicios = {}, QWidget* parent = nullptr);
+    TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servicios = {},
+             QWidget* parent = nullptr);
     ~TFExamen() override;
 
     // The whole start-up, up to and including the login. False when the
@@ -63,9 +67,10 @@ public:
     const std::filesystem::path& CarpetaTrabajo() const { return carpetaTrabajo_; }
     std::filesystem::path ArchivoEstadoActual() const;
     TFPaquetes& Paquetes() { return *paquetes_; }
-    int ReactivoMostrado() const { return mostrado_; }
-    bool Terminado() const { return terminado_; }
-    const std::string& TextoReloj() const { return textoReloj_; }
+    int ReactivoMostrado() const { return sesion_ ? sesion_->ReactivoMostrado() : 0; }
+    bool Terminado() const { return sesion_ && sesion_->Terminado(); }
+    const std::string& TextoReloj() const;
+    TSesionExamen* Sesion() const { return sesion_.get(); }
     TFormaReactivo* FormaActual() const { return forma_; }
     QWidget* PanelDe(Panel panel) const;
     TNMalla2* Malla() const { return NMalla21; }
@@ -73,7 +78,7 @@ public:
     TSkinFrameCalculator* Calculadora() const { return CalculadoraFrame; }
 
 protected:
-    void showEvent(QShowEvent* e) override;  // FormActivate
+    void showEvent(QShowEvent* e) override;    // FormActivate
     void closeEvent(QCloseEvent* e) override;  // FormCloseQuery
 
 private:
@@ -81,16 +86,7 @@ private:
     void ConstruyePaneles();
     void EntradasPersonales();
     bool Login();
-    // Item switch steps.
-    void RecordItemVisit();
-    bool SaveShownItem(std::string& stream);
-    double GradeShownItem();
-    void ShowItem(int tipo, const std::string& stream);
-    void DestruyeForma();
-    void PreparaMenu(int numero, bool calculadora);
-    bool LoadAreaList();
-    void Finish();
-    void MuestraReporte(const std::string& html);
+    std::optional<std::vector<std::string>> LoadAreaList();
     void Avisa(TipoAviso tipo, const std::string& texto);
 
     // PantallaExamen
@@ -111,9 +107,29 @@ private:
     void ProcesaEventos() override;
     // ExamenEnCurso
     int ItemCount() const override;
-    int ReactivoActual() const override { return actual_; }
+    int ReactivoActual() const override { return sesion_ ? sesion_->ReactivoActual() : 0; }
     void StoreItemStatus(int reactivo, const std::string& estado) override;
-    bool Finalizando() const override { return finalizando_; }
+    bool Finalizando() const override { return sesion_ && sesion_->Finalizando(); }
+    // PantallaSesion
+    void HabilitaNavegacion(bool habilitada) override;
+    void MuestraNumeroReactivo(int numero) override;
+    void MarcaAbierto(int numero) override;
+    void PreparaMenu(int numero, bool calculadora) override;
+    void OcultaAreaReactivo() override;
+    void ReiniciaCalculadora() override;
+    std::string TrazaCalculadora() const override;
+    void LimpiaTrazaCalculadora() override;
+    void ArrancaReloj() override;
+    void ParaReloj() override;
+    void MuestraReloj(const std::string& texto) override;
+    bool HayForma() const override { return forma_ != nullptr; }
+    double CalificaForma() override;
+    void GuardaForma(std::string& stream) override;
+    void DestruyeForma() override;
+    void MuestraForma(int tipo, const std::string& documento) override;
+    void OcultaParaFinalizar() override;
+    void MuestraReporte(const std::string& html) override;
+    void Cierra() override;
 
     std::filesystem::path carpetaPrograma_;
     NotificadorQt avisosPropios_;
@@ -141,6 +157,7 @@ private:
 
     std::unique_ptr<TFPaquetes> paquetes_;
     std::unique_ptr<DespachadorComandos> despachador_;
+    std::unique_ptr<TSesionExamen> sesion_;
     TFormaReactivo* forma_ = nullptr;  // owned by the item area
 
     // State.
@@ -148,15 +165,7 @@ private:
     std::filesystem::path carpetaTrabajo_;
     std::string ficha_ = "DEMO", nombre_, paquete_;
     std::string passwordPaquete_;
-    int actual_ = 0;       // current (selected) item number
-    int mostrado_ = 0;     // item whose form is on screen
-    int tipoMostrado_ = 0;
-    uint32_t inicioReloj_ = 0;  // 0 until the clock runs
-    uint32_t inicioReactivo_ = 0;
-    int minutos_ = 0;
-    std::string textoReloj_;
-    bool finalizando_ = false;
-    bool terminado_ = false;
     std::vector<std::string> areas_;
-    std::mt19937 azar_;
+    // The exam's random source, seeded at start-up; item forms pick from it.
+    reactivos::TAzarMT azar_{0};
 };

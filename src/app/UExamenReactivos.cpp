@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "Archivos.h"
-
 #include "CalculadoraSkinFrame.h"
 #include "Claves.h"
 #include "DurableFile.h"
@@ -38,8 +37,10 @@ bool TFExamen::Login() {
     {
         TFTestDialog dialogo(claves::ClaveFichas(), avisos_, this);
         dialogo.SetWorkingFolder(carpetaTrabajo_, carpetaPrograma_);
-        dialogo.SetFondo(QPixmap(QString::fromStdString(TextoRuta(carpetaPrograma_ / "SKINS" / "fondo_ficha.png"))));
-        dialogo.SetTextos(config_.titulo, config_.ficha, config_.nombre, config_.carrera, config_.instrucciones);
+        dialogo.SetFondo(
+            QPixmap(QString::fromStdString(TextoRuta(carpetaPrograma_ / "SKINS" / "fondo_ficha.png"))));
+        dialogo.SetTextos(config_.titulo, config_.ficha, config_.nombre, config_.carrera,
+                          config_.instrucciones);
         dialogos_.Ejecuta(dialogo);
         if (dialogo.Resultado() != 1) return false;
         // The dialog admits letters and digits only; a number that is anything
@@ -106,70 +107,58 @@ bool TFExamen::Login() {
 }
 
 void TFExamen::NMalla21SelCelda(int numero) {
-    const int s = NMalla21->Seleccionada();
-    if (s < 1 || s > ItemCount()) return;
-    NMalla21->setEnabled(false);
-    try {
-        if (s != actual_) {
-            if (inicioReloj_ != 0) {
-                RecordItemVisit();
-            } else {
-                inicioReloj_ = reloj_() - static_cast<uint32_t>(minutos_) * tiempo::kMinuto;
-                Reloj.start();
-            }
-            CalculadoraFrame->Reset();
-            inicioReactivo_ = reloj_();
-            actual_ = numero;
-            paquetes_->StoreItemStatus(numero, "1");
-            NMalla21->SetCellStatus(numero, 1);
-            const bool calculadora = paquetes_->ItemField(numero, 4) == "S";
-            NumReacFrame->SkinForm1->SetAreaText("NUM_REAC", 1, std::to_string(s));
-            const int tipo = paquetes_->ItemType(s);
-            if (tipo != 0) {
-                PreparaMenu(numero, calculadora);
-                pnlPreview->hide();
-                ProcesaEventos();
-                if (mostrado_ != 0) {
-                    std::string stream;
-                    if (SaveShownItem(stream)) {
-                        if (stream.empty()) {
-                            Avisa(TipoAviso::Advertencia, "No se pudo almacenar la respuesta al reactivo.");
-                        } else {
-                            try {
-                                paquetes_->StoreItem(stream, mostrado_);
-                            } catch (const std::exception&) {
-                                Avisa(TipoAviso::Advertencia, "Reactivo No disponible.");
-                            }
-                        }
-                    }
-                    DestruyeForma();
-                    ProcesaEventos();
-                }
-                mostrado_ = numero;
-                tipoMostrado_ = tipo;
-                // A failure of the disk (full, removed) leaves every answer in
-                // memory; the examinee is told, and the next switch tries again.
-                if (!paquetes_->SavePackage(ArchivoEstadoActual()))
-                    Avisa(TipoAviso::Error, "Error al Grabar archivo " + TextoRuta(ArchivoEstadoActual()));
-                std::string documento;
-                if (paquetes_->FetchItem(numero, documento)) {
-                    try {
-                        ShowItem(tipo, documento);
-                    } catch (...) {
-                        // The item area stays hidden; nothing is reported.
-                    }
-                } else {
-                    Avisa(TipoAviso::Advertencia, "No se encuentra este reactivo.");
-                }
-            }
-        }
-    } catch (const PaqueteNoAbierto&) {
-        // Already shown by the package manager.
-    } catch (const std::exception& e) {
-        Avisa(TipoAviso::Error, e.what());
-    }
-    NMalla21->setEnabled(true);
+    if (sesion_) sesion_->SeleccionaReactivo(numero);
 }
+
+void TFExamen::RelojTimer() {
+    if (sesion_) sesion_->Tick();
+}
+
+void TFExamen::Finaliza() {
+    if (sesion_) sesion_->Finaliza();
+}
+
+const std::string& TFExamen::TextoReloj() const {
+    static const std::string vacio;
+    return sesion_ ? sesion_->TextoReloj() : vacio;
+}
+
+// ---- the exam screen as the session sees it ----
+
+void TFExamen::HabilitaNavegacion(bool habilitada) {
+    // The grid and the number bar's arrows both ask for switches.
+    NMalla21->setEnabled(habilitada);
+    if (NumReacFrame) NumReacFrame->setEnabled(habilitada);
+}
+
+void TFExamen::MuestraNumeroReactivo(int numero) {
+    NumReacFrame->SkinForm1->SetAreaText("NUM_REAC", 1, std::to_string(numero));
+}
+
+void TFExamen::MarcaAbierto(int numero) { NMalla21->SetCellStatus(numero, 1); }
+
+void TFExamen::OcultaAreaReactivo() { pnlPreview->hide(); }
+
+void TFExamen::ReiniciaCalculadora() { CalculadoraFrame->Reset(); }
+
+std::string TFExamen::TrazaCalculadora() const { return CalculadoraFrame->Calculo().Traza(); }
+
+void TFExamen::LimpiaTrazaCalculadora() { CalculadoraFrame->Calculo().LimpiaTraza(); }
+
+void TFExamen::ArrancaReloj() { Reloj.start(); }
+
+void TFExamen::ParaReloj() { Reloj.stop(); }
+
+void TFExamen::MuestraReloj(const std::string& texto) {
+    RelojFrame->SkinForm1->SetAreaText("RELOJ_TIEMPO", 1, texto);
+}
+
+void TFExamen::OcultaParaFinalizar() {
+    FinalizarFrame->hide();
+    MenuHorizontalFrame->hide();
+}
+
+void TFExamen::Cierra() { close(); }
 
 void TFExamen::PreparaMenu(int numero, bool calculadora) {
     const int ayuda = paquetes_->ItemHelpNumber(numero);
@@ -188,8 +177,9 @@ void TFExamen::PreparaMenu(int numero, bool calculadora) {
     if (ayuda == 0) return;
     // A missing or unreadable picture just leaves the panel without one.
     try {
-        const QSize tamano = CargaImagen(
-            AyudaInterfazFrame->Image1, carpetaPrograma_ / "SKINS" / ("Instruccion" + std::to_string(ayuda) + ".png"));
+        const QSize tamano =
+            CargaImagen(AyudaInterfazFrame->Image1,
+                        carpetaPrograma_ / "SKINS" / ("Instruccion" + std::to_string(ayuda) + ".png"));
         AyudaInterfazFrame->ScrollBox1->setGeometry(40, 70, tamano.width(), tamano.height());
         AyudaInterfazFrame->ScrollBox1->show();
     } catch (...) {
@@ -197,47 +187,17 @@ void TFExamen::PreparaMenu(int numero, bool calculadora) {
     }
 }
 
-void TFExamen::RecordItemVisit() {
-    const int n = actual_;
-    if (n == 0) return;
-    const uint32_t ahora = reloj_();
-    const std::string nombre = paquetes_->ItemName(n);
-    double score = 0;
-    try {
-        score = GradeShownItem();
-        paquetes_->StoreItemScore(n, numtext::FloatToStr(score));
-    } catch (const std::exception&) {
-        Avisa(TipoAviso::Simple, "Error al calificar el reactivo " + std::to_string(n));
-        score = 0;
-    }
-    const std::string usa = paquetes_->ItemField(n, 4) == "S" ? "SI" : "NO";
-    const auto segundos = tiempo::Segundos(ahora, inicioReactivo_);
-    paquetes_->LogItemTime(n, nombre, segundos);
-    paquetes_->LogItemVisit(n, nombre, despachador_->TrazaGuia().Texto(), despachador_->TrazaFormulario().Texto(),
-                            CalculadoraFrame->Calculo().Traza(), usa, despachador_->TrazaAyuda().Texto(), segundos);
-    paquetes_->LogItemScore(n, nombre, score);
-    CalculadoraFrame->Calculo().LimpiaTraza();
-    despachador_->LimpiaTrazas();
-}
-
-bool TFExamen::SaveShownItem(std::string& stream) {
-    if (mostrado_ == 0 || !forma_) return false;
-    try {
-        stream.clear();
-        forma_->SaveAnswers(stream);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-double TFExamen::GradeShownItem() {
+double TFExamen::CalificaForma() {
     if (!forma_) return 0;
     forma_->GradeItem();
     return forma_->Score();
 }
 
-void TFExamen::ShowItem(int tipo, const std::string& stream) {
+void TFExamen::GuardaForma(std::string& stream) {
+    if (forma_) forma_->SaveAnswers(stream);
+}
+
+void TFExamen::MuestraForma(int tipo, const std::string& stream) {
     if (forma_) return;
     TContextoReactivo contexto;
     contexto.carpetaMedios = CarpetaMedios(carpetaTrabajo_);
@@ -251,6 +211,7 @@ void TFExamen::ShowItem(int tipo, const std::string& stream) {
     };
     contexto.claveMedia = claves::ClaveMediaPlana();
     contexto.avisos = &avisos_;
+    contexto.azar = &azar_;
     forma_ = CrearFormaReactivo(tipo, contexto, pnlPreview);
     if (!forma_) throw std::runtime_error("tipo de reactivo sin forma");
     forma_->hide();
@@ -266,63 +227,9 @@ void TFExamen::DestruyeForma() {
     forma_ = nullptr;
 }
 
-void TFExamen::RelojTimer() {
-    Reloj.stop();
-    const uint32_t a = reloj_() - inicioReloj_;
-    minutos_ = static_cast<int>(a / tiempo::kMinuto);
-    textoReloj_ = tiempo::TextoReloj(a);
-    RelojFrame->SkinForm1->SetAreaText("RELOJ_TIEMPO", 1, textoReloj_);
-    if (!finalizando_) Reloj.start();
-}
-
-void TFExamen::Finaliza() {
-    RecordItemVisit();
-    finalizando_ = true;
-    Reloj.stop();
-    FinalizarFrame->hide();
-    MenuHorizontalFrame->hide();
-    ProcesaEventos();
-    try {
-        Finish();
-    } catch (const PaqueteNoAbierto&) {
-        return;  // shown by the package manager; the window stays open
-    } catch (const std::exception& e) {
-        Avisa(TipoAviso::Error, e.what());
-        return;
-    }
-    close();
-}
-
-void TFExamen::Finish() {
-    terminado_ = true;
-    if (actual_ != 0) {
-        try {
-            const uint32_t ahora = reloj_();
-            paquetes_->LogItemTime(actual_, paquetes_->ItemName(actual_), tiempo::Segundos(ahora, inicioReactivo_));
-            inicioReactivo_ = ahora;
-            std::string stream;
-            // An empty document would wipe the item's answers: it is not stored.
-            if (SaveShownItem(stream) && !stream.empty()) {
-                try {
-                    paquetes_->StoreItem(stream, mostrado_);
-                } catch (const std::exception&) {
-                    Avisa(TipoAviso::Advertencia, "Reactivo No disponible.");
-                }
-            }
-            DestruyeForma();
-        } catch (...) {
-        }
-    }
-    if (!paquetes_->SavePackage(ArchivoEstadoActual()))
-        Avisa(TipoAviso::Error, "Error al Grabar archivo " + TextoRuta(ArchivoEstadoActual()));
-    DestruyeForma();
-    paquetes_->LogEvent("\"MSG08: Termina examen.\",FICHA,PRUEBAT1" + Identificacion());
-    if (LoadAreaList()) MuestraReporte(win1252::ToUtf8(paquetes_->ScoreSummary(areas_)));
-}
-
-bool TFExamen::LoadAreaList() {
+std::optional<std::vector<std::string>> TFExamen::LoadAreaList() {
     const auto archivo = carpetaPrograma_ / "Tesvar_e.dat";
-    if (!std::filesystem::exists(archivo)) return false;
+    if (!std::filesystem::exists(archivo)) return std::nullopt;
     try {
         const TMyIniFile ini(archivo, claves::ClaveFichas());
         areas_.clear();
@@ -331,9 +238,9 @@ bool TFExamen::LoadAreaList() {
             if (linea.empty()) break;
             areas_.push_back(linea);
         }
-        return true;
+        return areas_;
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -38,9 +38,8 @@ public:
     TFPaquetes(const TFPaquetes&) = delete;
     TFPaquetes& operator=(const TFPaquetes&) = delete;
 
-    // Where SavePackage shows "Error al Grabar archivo " + the error's text;
-    // the exam window puts its message box here. Without one nothing is shown.
-    // Where the package manager's messages go (UTF-8 texts); none: nowhere.
+    // Where the package manager's messages go (UTF-8 texts), such as
+    // SavePackage's "Error al Grabar archivo " + the error's text; none: nowhere.
     void SetNotificador(Notificador* avisos) { avisos_ = avisos; }
 
     // Opens the state file image (the whole file's bytes) with the package

@@ -9,9 +9,8 @@
 #include <string_view>
 
 #include "Notificador.h"
+#include "UAzar.h"
 #include "UCargaCrypt.h"
-
-class TAzar;
 
 struct TContextoReactivo {
     // The item media folder that media names of documents are resolved in.
@@ -26,7 +25,7 @@ struct TContextoReactivo {
     Notificador* avisos = nullptr;
     // The exam's random source (seeded at start-up; fixed in tests); none for
     // types that pick nothing.
-    TAzar* azar = nullptr;
+    reactivos::TAzar* azar = nullptr;
 
     // The key the media loaders take: empty for plain media.
     std::string_view Clave() const {

@@ -1,0 +1,117 @@
+// The exam session: the item switch, the exam clock and finishing, without
+// widgets. The exam window drives it (grid selections, timer ticks, the
+// finish confirmation) and lends it the screen through PantallaSesion; tests
+// drive it over plain fields.
+//
+// One switch at a time, by construction: the switch lets the window process
+// pending events in its middle (to repaint), so a click queued on the grid or
+// the number bar's arrows can ask for another switch, or the finish panel for
+// finishing, while one runs. Such a request is kept and carried out when the
+// running switch is over (the last selection wins), never nested inside it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Notificador.h"
+#include "TiempoExamen.h"
+
+class TFPaquetes;
+class DespachadorComandos;
+
+// What the session needs of the exam screen and of the item form on it.
+class PantallaSesion {
+public:
+    virtual ~PantallaSesion() = default;
+
+    // Every way of asking for a switch (grid, number bar arrows).
+    virtual void HabilitaNavegacion(bool habilitada) = 0;
+    virtual void MuestraNumeroReactivo(int numero) = 0;
+    virtual void MarcaAbierto(int numero) = 0;  // grid cell status 1
+    virtual void PreparaMenu(int numero, bool calculadora) = 0;
+    virtual void OcultaAreaReactivo() = 0;
+    virtual void ProcesaEventos() = 0;
+
+    virtual void ReiniciaCalculadora() = 0;
+    virtual std::string TrazaCalculadora() const = 0;
+    virtual void LimpiaTrazaCalculadora() = 0;
+
+    virtual void ArrancaReloj() = 0;
+    virtual void ParaReloj() = 0;
+    virtual void MuestraReloj(const std::string& texto) = 0;
+
+    // The item form on screen. Grading and saving throw what the form throws;
+    // MuestraForma throws when the form cannot be made or loaded.
+    virtual bool HayForma() const = 0;
+    virtual double CalificaForma() = 0;
+    virtual void GuardaForma(std::string& stream) = 0;
+    virtual void DestruyeForma() = 0;
+    virtual void MuestraForma(int tipo, const std::string& documento) = 0;
+
+    // Finishing: the confirmation and the menu bar go away; then the report
+    // (UTF-8 HTML) is shown modally; then the window closes.
+    virtual void OcultaParaFinalizar() = 0;
+    virtual void MuestraReporte(const std::string& html) = 0;
+    virtual void Cierra() = 0;
+};
+
+struct ServiciosSesion {
+    tiempo::TickCounter reloj;
+    // The examinee's state file, written at every switch and at finishing.
+    std::function<std::filesystem::path()> archivoEstado;
+    // The score areas of the examinee's package; none when they cannot be
+    // read (then no report is shown).
+    std::function<std::optional<std::vector<std::string>>()> areas;
+};
+
+class TSesionExamen {
+public:
+    TSesionExamen(TFPaquetes& paquetes, DespachadorComandos& despachador, PantallaSesion& pantalla,
+                  Notificador& avisos, ServiciosSesion servicios);
+
+    // The grid's selection (OnSelCelda): records the item that leaves, saves
+    // the package and shows item `numero`. Asked for during a switch, it
+    // waits for that switch to end.
+    void SeleccionaReactivo(int numero);
+    // The exam clock's tick.
+    void Tick();
+    // The finishing sequence (the finish confirmation). Asked for during a
+    // switch, it runs when the switch is over.
+    void Finaliza();
+
+    bool EnCambio() const { return enCambio_; }
+    int ReactivoActual() const { return actual_; }
+    int ReactivoMostrado() const { return mostrado_; }
+    bool Finalizando() const { return finalizando_; }
+    bool Terminado() const { return terminado_; }
+    const std::string& TextoReloj() const { return textoReloj_; }
+
+private:
+    void CambiaA(int numero);
+    void RecordItemVisit();
+    bool SaveShownItem(std::string& stream);
+    void GuardaPaquete();
+    void Finish();
+
+    TFPaquetes& paquetes_;
+    DespachadorComandos& despachador_;
+    PantallaSesion& pantalla_;
+    Notificador& avisos_;
+    ServiciosSesion servicios_;
+
+    int actual_ = 0;            // current (selected) item number
+    int mostrado_ = 0;          // item whose form is on screen
+    uint32_t inicioReloj_ = 0;  // 0 until the clock runs
+    uint32_t inicioReactivo_ = 0;
+    int minutos_ = 0;
+    std::string textoReloj_;
+    bool finalizando_ = false;
+    bool terminado_ = false;
+    bool enCambio_ = false;
+    int pendiente_ = 0;  // a selection asked for during a switch
+    bool finalizarPendiente_ = false;
+};

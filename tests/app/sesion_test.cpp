@@ -1,0 +1,181 @@
+// The exam session without a window: the item switch, its records and its
+// one-switch-at-a-time rule, with a screen of plain fields whose "form" of
+// item n scores n.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "DespachadorComandos.h"
+#include "SesionExamen.h"
+#include "TSFSFileStream.h"
+#include "TSingleFileSystem.h"
+#include "TestPaths.h"
+#include "UPaquetes.h"
+
+namespace {
+
+const std::string kPassword = "clave-de-prueba";
+
+// A package of `n` items of type 1, each document naming its item.
+std::string Paquete(int n) {
+    TSingleFileSystem contenedor(kPassword);
+    std::map<std::string, std::string> entradas;
+    std::string tabla;
+    for (int i = 1; i <= n; ++i) {
+        tabla += "R" + std::to_string(i) + ".xml|1|x|N|0|0||0\r\n";
+        entradas["R" + std::to_string(i) + ".xml"] = "<datos>" + std::to_string(i) + "</datos>";
+    }
+    entradas["Reactivos.cfg"] = tabla;
+    for (const auto& [nombre, contenido] : entradas) {
+        TMemoryStream fuente(contenido);
+        TSFSFileStream(contenedor, nombre, fmSFSCreate).LoadFromStream(fuente);
+    }
+    const auto bytes = contenedor.ImageBytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class PantallaFalsa : public PantallaExamen, public ExamenEnCurso, public PantallaSesion {
+public:
+    // PantallaExamen and ExamenEnCurso: only what the dispatcher's traces need.
+    bool Visible(Panel) const override { return false; }
+    void Muestra(Panel, bool) override {}
+    void HabilitaMalla(bool) override {}
+    std::vector<std::string> BotonesValidosMenu() const override { return {}; }
+    void SetBotonesValidosMenu(const std::vector<std::string>&) override {}
+    void SetAreaDownMenu(const std::string&, bool) override {}
+    void RedibujaMenu() override {}
+    void SetBotonesValidosGuia(const std::vector<std::string>&) override {}
+    void SetTextoGuia(const std::string&, const std::string&) override {}
+    void CargaDiapositiva(const std::string&) override {}
+    void MuestraHojaFormulario(const std::string&) override {}
+    int CeldaSeleccionada() const override { return 0; }
+    void MoveByKey(int) override {}
+    void MarcaCelda(int) override {}
+    int ItemCount() const override { return 0; }
+    int ReactivoActual() const override { return 0; }
+    void StoreItemStatus(int, const std::string&) override {}
+    void Finaliza() override {}
+    bool Finalizando() const override { return false; }
+
+    // PantallaSesion
+    bool navegacion = true;
+    int numero = 0;
+    int forma = 0;  // item whose form is up; 0: none
+    std::vector<int> mostradas;
+    std::vector<std::string> eventos;
+    bool reporte = false, cerrada = false;
+    // Runs once at the next ProcesaEventos: the events queued in the middle of a switch.
+    std::function<void()> enCola;
+
+    void HabilitaNavegacion(bool h) override { navegacion = h; }
+    void MuestraNumeroReactivo(int n) override { numero = n; }
+    void MarcaAbierto(int) override {}
+    void PreparaMenu(int, bool) override {}
+    void OcultaAreaReactivo() override {}
+    void ProcesaEventos() override {
+        if (auto f = std::exchange(enCola, nullptr)) f();
+    }
+    void ReiniciaCalculadora() override {}
+    std::string TrazaCalculadora() const override { return ""; }
+    void LimpiaTrazaCalculadora() override {}
+    void ArrancaReloj() override {}
+    void ParaReloj() override {}
+    void MuestraReloj(const std::string&) override {}
+    bool HayForma() const override { return forma != 0; }
+    double CalificaForma() override { return forma; }
+    void GuardaForma(std::string& s) override {
+        s = "<datos>" + std::to_string(forma) + " respondido</datos>";
+    }
+    void DestruyeForma() override { forma = 0; }
+    void MuestraForma(int, const std::string& documento) override {
+        EXPECT_EQ(forma, 0) << "a form made while another is up: a nested switch";
+        forma = std::stoi(documento.substr(7));
+        mostradas.push_back(forma);
+    }
+    void OcultaParaFinalizar() override { eventos.push_back("oculta"); }
+    void MuestraReporte(const std::string&) override { reporte = true; }
+    void Cierra() override { cerrada = true; }
+};
+
+class Sesion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        imagen = Paquete(5);
+        ASSERT_TRUE(paquetes.OpenPackage(&imagen, kPassword));
+        ServiciosSesion s;
+        s.reloj = [this] { return ahora; };
+        s.archivoEstado = [this] { return dir / "F1.dat"; };
+        s.areas = [] { return std::vector<std::string>{"Todo,1,5,0"}; };
+        sesion = std::make_unique<TSesionExamen>(paquetes, despachador, pantalla, avisos, std::move(s));
+    }
+    // The score stored for item n.
+    std::string Puntaje(int n) const { return paquetes.Puntajes()[n - 1]; }
+
+    testsupport::TempDir dir;
+    std::string imagen;
+    uint32_t ahora = 100000;
+    TFPaquetes paquetes{[] { return std::string("10:00:00"); }};
+    PantallaFalsa pantalla;
+    DespachadorComandos despachador{pantalla, pantalla, dir.path(), [this] { return ahora; }};
+    NotificadorRegistro avisos;
+    std::unique_ptr<TSesionExamen> sesion;
+};
+
+}  // namespace
+
+TEST_F(Sesion, ASwitchSavesTheLeavingItemWithItsOwnScore) {
+    sesion->SeleccionaReactivo(2);
+    ahora += 5 * 999;
+    sesion->SeleccionaReactivo(4);
+    EXPECT_EQ(pantalla.mostradas, (std::vector<int>{2, 4}));
+    EXPECT_EQ(Puntaje(2), "2");
+    EXPECT_EQ(paquetes.ItemStatus(2), "1");
+    std::string doc;
+    ASSERT_TRUE(paquetes.FetchItem(2, doc));
+    EXPECT_EQ(doc, "<datos>2 respondido</datos>");
+    EXPECT_TRUE(std::filesystem::exists(dir / "F1.dat"));
+    EXPECT_TRUE(pantalla.navegacion);
+    // Selecting the item on screen again changes nothing.
+    sesion->SeleccionaReactivo(4);
+    EXPECT_EQ(pantalla.mostradas.size(), 2u);
+}
+
+TEST_F(Sesion, ClicksQueuedDuringASwitchWaitForItAndEveryScoreLandsOnItsItem) {
+    sesion->SeleccionaReactivo(1);
+    // While item 1 leaves for 2, an arrow click asks for 3 and a grid click
+    // for 5: neither may start a switch inside the running one.
+    pantalla.enCola = [&] {
+        EXPECT_FALSE(pantalla.navegacion) << "grid and arrows stay disabled during a switch";
+        EXPECT_TRUE(sesion->EnCambio());
+        sesion->SeleccionaReactivo(3);
+        sesion->SeleccionaReactivo(5);
+    };
+    sesion->SeleccionaReactivo(2);
+    EXPECT_FALSE(sesion->EnCambio());
+    EXPECT_EQ(pantalla.mostradas, (std::vector<int>{1, 2, 5}));  // the last selection wins
+    EXPECT_EQ(pantalla.numero, 5);
+    EXPECT_EQ(sesion->ReactivoMostrado(), 5);
+    EXPECT_EQ(sesion->ReactivoActual(), 5);
+    EXPECT_EQ(Puntaje(1), "1");
+    EXPECT_EQ(Puntaje(2), "2");
+    EXPECT_EQ(Puntaje(3), "0");  // never shown, never graded
+    // Leaving item 5 stores 5's score on item 5.
+    sesion->SeleccionaReactivo(1);
+    EXPECT_EQ(Puntaje(5), "5");
+}
+
+TEST_F(Sesion, FinishingAskedForDuringASwitchRunsAfterIt) {
+    sesion->SeleccionaReactivo(1);
+    pantalla.enCola = [&] { sesion->Finaliza(); };
+    sesion->SeleccionaReactivo(3);
+    EXPECT_EQ(pantalla.mostradas, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(sesion->Terminado());
+    EXPECT_EQ(Puntaje(1), "1");
+    EXPECT_EQ(Puntaje(3), "3");  // the last item's visit is recorded at finishing
+    EXPECT_TRUE(pantalla.reporte);
+    EXPECT_TRUE(pantalla.cerrada);
+    // After the end no switch starts.
+    sesion->SeleccionaReactivo(2);
+    EXPECT_EQ(pantalla.mostradas.size(), 2u);
+}
