@@ -6,8 +6,24 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace win1252 {
+
+// A text as documents, files and containers hold it: Windows-1252 bytes. The
+// type keeps such a text from reaching Qt as if it were UTF-8: it converts to
+// a Qt string only through ToQString (Win1252Qt.h).
+class TextoDoc {
+public:
+    TextoDoc() = default;
+    explicit TextoDoc(std::string bytes) : bytes_(std::move(bytes)) {}
+    const std::string& Bytes() const { return bytes_; }
+    bool empty() const { return bytes_.empty(); }
+    friend bool operator==(const TextoDoc&, const TextoDoc&) = default;
+
+private:
+    std::string bytes_;
+};
 
 // Unicode code point of one byte. The five bytes the code page leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the same code point.

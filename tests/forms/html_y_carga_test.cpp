@@ -18,7 +18,7 @@ TEST(HtmlLabel, ShowsWhatItemDocumentsUse) {
     THtmlLabel l;
     l.resize(400, 200);
     auto imagenes = std::make_shared<TContenedorImagenes>();
-    imagenes->Agregar("Flecha.PNG", QImage(17, 9, QImage::Format_RGB32));
+    imagenes->Agregar(win1252::TextoDoc("Flecha.PNG"), QImage(17, 9, QImage::Format_RGB32));
     l.SetImagenes(imagenes);
     l.SetHtml(
         "<P>x<SUP>2</SUP>&nbsp;&infin;</P><FONT COLOR=\"#FF0000\" BGCOLOR=\"#00FF00\">r</FONT><BR>"

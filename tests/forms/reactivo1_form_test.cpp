@@ -130,3 +130,14 @@ TEST(FabricaFormas, OnlyBuiltTypesCreateForms) {
         }
     }
 }
+
+TEST(FReactivo1, OptionPictureNamedWithAnAccentShows) {
+    formtest::CarpetaMedios medios;
+    // "Árbol.png": Windows-1252 in the document, UTF-8 on disk.
+    std::filesystem::copy_file(medios.path() / "mapa.png", medios.path() / "\xC3\x81rbol.png");
+    const std::string doc = Cambia(Fixture("reactivo1.xml"), "<texto><![CDATA[<p>Barcelona</p>]]></texto>",
+                                   "<texto><![CDATA[<img src=\"\xC1rbol.png\">]]></texto>"
+                                   "<arch_imagen>\xC1rbol.png</arch_imagen>");
+    auto f = Abre(medios, doc);
+    EXPECT_GE(Texto(*f, 2)->sizeHint().height(), 216);
+}

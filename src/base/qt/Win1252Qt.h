@@ -11,6 +11,7 @@
 namespace win1252 {
 
 inline QString ToQString(std::string_view bytes) { return QString::fromStdString(ToUtf8(bytes)); }
+inline QString ToQString(const TextoDoc& texto) { return ToQString(texto.Bytes()); }
 
 inline std::string FromQString(const QString& text, char replacement = '?') {
     return FromUtf8(text.toStdString(), replacement);

@@ -7,6 +7,14 @@
 
 #include "Win1252Qt.h"
 
+void TContenedorImagenes::Agregar(const win1252::TextoDoc& nombre, const QImage& imagen) {
+    imagenes_[win1252::ToQString(nombre).toLower()] = imagen;
+}
+
+bool TContenedorImagenes::Contiene(const win1252::TextoDoc& nombre) const {
+    return imagenes_.count(win1252::ToQString(nombre).toLower()) > 0;
+}
+
 QImage TContenedorImagenes::Buscar(const QString& nombre) const {
     auto it = imagenes_.find(nombre.toLower());
     return it == imagenes_.end() ? QImage() : it->second;

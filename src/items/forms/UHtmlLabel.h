@@ -12,11 +12,15 @@
 #include <memory>
 #include <string>
 
+#include "Win1252.h"
+
 // Pictures of an item under their file names, shared by its HTML labels.
 class TContenedorImagenes {
 public:
-    void Agregar(const QString& nombre, const QImage& imagen) { imagenes_[nombre.toLower()] = imagen; }
-    bool Contiene(const QString& nombre) const { return imagenes_.count(nombre.toLower()) > 0; }
+    // Pictures are added under the name the document gives them, and found
+    // under the name the label's HTML (already converted) asks for.
+    void Agregar(const win1252::TextoDoc& nombre, const QImage& imagen);
+    bool Contiene(const win1252::TextoDoc& nombre) const;
     QImage Buscar(const QString& nombre) const;
 
 private:
@@ -34,6 +38,7 @@ public:
 
     // `html` is document text (Windows-1252 bytes).
     void SetHtml(const std::string& html);
+    void SetHtml(const win1252::TextoDoc& html) { SetHtml(html.Bytes()); }
     void SetHtmlQt(const QString& html);
     void SetColorTexto(const QColor& color);
     void SetImagenes(std::shared_ptr<const TContenedorImagenes> imagenes);

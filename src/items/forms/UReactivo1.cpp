@@ -85,10 +85,9 @@ void TFReactivo1::ConstruirTipo() {
         botones_[n - 1] = boton;
 
         if (!noSe) {
-            const std::string& archivo = m.Opciones()[n - 1].imagen;
-            const QString nombre = QString::fromStdString(archivo);
-            if (!archivo.empty() && !imagenes_->Contiene(nombre)) {
-                const QImage img = CargaPictureMedio(archivo);
+            const win1252::TextoDoc nombre(m.Opciones()[n - 1].imagen);
+            if (!nombre.empty() && !imagenes_->Contiene(nombre)) {
+                const QImage img = CargaPictureMedio(nombre.Bytes());
                 if (!img.isNull()) imagenes_->Agregar(nombre, img);
             }
         }
