@@ -127,6 +127,33 @@ TEST_F(Examen, CancellingTheLoginEndsWithoutAMessage) {
     EXPECT_TRUE(avisos.avisos.empty());
 }
 
+TEST_F(Examen, ArrowClicksQueuedDuringASwitchNeverStartOneInsideIt) {
+    auto examen = Abre("A0003");
+    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+    Clic(*examen, 1);
+    Forma(*examen).OpcionClick(1);  // item 1 answered right: 2 points
+    // Two clicks on the number bar's "next" wait in the queue; the switch to
+    // item 2 lets the window process them in its middle.
+    for (int i = 0; i < 2; ++i)
+        QMetaObject::invokeMethod(
+            examen.get(), [&e = *examen] { e.Despachador().DispatchCommand("NUM_REAC_DER"); },
+            Qt::QueuedConnection);
+    Clic(*examen, 2);
+    QApplication::processEvents();
+    // Whatever item ends on screen, the grid shows it and every score sits on
+    // its own item.
+    const int mostrado = examen->ReactivoMostrado();
+    EXPECT_EQ(examen->Malla()->Seleccionada(), mostrado);
+    ASSERT_NE(examen->FormaActual(), nullptr);
+    EXPECT_FALSE(examen->Sesion()->EnCambio());
+    const auto puntajes = examen->Paquetes().Puntajes();
+    EXPECT_EQ(puntajes[0], "2");
+    for (int n = 2; n <= 3; ++n) {
+        if (n != mostrado) EXPECT_EQ(puntajes[n - 1], "0") << "item " << n << " never answered";
+    }
+}
+
 TEST_F(Examen, AnExamFromLoginToReportAndBackAgain) {
     auto examen = Abre("A0001");
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
