@@ -157,6 +157,7 @@ private:
     std::string textoReloj_;
     bool finalizando_ = false;
     bool terminado_ = false;
+    bool examenAbierto_ = false;  // the login completed: there is an exam to finish
     std::vector<std::string> areas_;
     std::mt19937 azar_;
 };

@@ -273,6 +273,12 @@ void TFExamen::RelojTimer() {
 }
 
 void TFExamen::Finaliza() {
+    if (!examenAbierto_) {
+        // Nothing was opened, so nothing is saved or scored.
+        terminado_ = true;
+        close();
+        return;
+    }
     RecordItemVisit();
     finalizando_ = true;
     Reloj.stop();
