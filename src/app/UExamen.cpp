@@ -75,6 +75,9 @@ TFExamen::TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servic
     NMalla21 = new TNMalla2(Panel1);
     NMalla21->setObjectName("NMalla21");
     NMalla21->move(21, 78);
+    // The grid appears when the guide closes on an exam; a start-up that
+    // stops before the login leaves no grid of items that don't exist.
+    NMalla21->hide();
     NMalla21->OnSelCelda = [this](TNMalla2*, int numero, int) { NMalla21SelCelda(numero); };
 
     pnlPreview = new QWidget(Panel1);
