@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <exception>
 
 #include "Avisos.h"
 #include "Tarjeta.h"
@@ -220,6 +221,9 @@ bool TFTestDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFTestDialog::btnBuscarClick() {
+    // The record on display is cleared, so there is nothing to start until
+    // the look-up finds one.
+    btnIniciar->setEnabled(false);
     ficha_.clear();
     nombre_.clear();
     carrera_.clear();
@@ -230,7 +234,18 @@ void TFTestDialog::btnBuscarClick() {
         avisos_.Muestra(TipoAviso::Informacion, "Teclea el número de ficha ");
         return;
     }
-    if (fichas_.FindRecord(numero, carpetaTrabajo_ / "Tesvar1.dat")) {
+    bool encontrada = false;
+    try {
+        encontrada = fichas_.FindRecord(numero, carpetaTrabajo_ / "Tesvar1.dat");
+    } catch (const std::exception& e) {
+        // Only this look-up fails; the examinee can try again.
+        avisos_.Muestra(TipoAviso::Error,
+                        "No se pudo leer la lista de fichas; inténtalo de nuevo. Si el problema sigue, avisa al "
+                        "aplicador.\n(" + std::string(e.what()) + ")");
+        edFicha->setFocus();
+        return;
+    }
+    if (encontrada) {
         pnlDatos->show();
         ficha_ = numero;
         nombre_ = fichas_.Field(2);
@@ -248,12 +263,45 @@ void TFTestDialog::btnBuscarClick() {
         btnIniciar->setEnabled(true);
     } else {
         ModoRegistro();
+        // A mistyped number would otherwise start a second examinee.
+        avisos_.Muestra(TipoAviso::Informacion,
+                        "El número de ficha " + edFicha->text().toStdString() +
+                            " no está en la lista.\nSi es correcto, escribe tu nombre, elige tu " + PalabraCarrera() +
+                            " y pulsa «Registrar».\nSi no, pulsa «Cancelar» para corregirlo.");
     }
+}
+
+std::string TFTestDialog::PalabraCarrera() const {
+    QString t = lblCarrera->text().trimmed();
+    while (t.endsWith(QLatin1Char(':'))) t.chop(1);
+    t = t.trimmed().toLower();
+    return t.isEmpty() ? std::string("carrera") : t.toStdString();
 }
 
 void TFTestDialog::btnRegistrarClick() {
     const int i = edCarrera->currentIndex();
-    if (edNombre->text().isEmpty() || i < 0) return;
+    if (edNombre->text().trimmed().isEmpty()) {
+        avisos_.Muestra(TipoAviso::Informacion, "Teclea tu nombre para registrarte.");
+        edNombre->setFocus();
+        return;
+    }
+    if (i < 0) {
+        avisos_.Muestra(TipoAviso::Informacion,
+                        edCarrera->count() == 0
+                            ? "No hay opciones de " + PalabraCarrera() + " para elegir; avisa al aplicador."
+                            : "Elige tu " + PalabraCarrera() + " para registrarte.");
+        edCarrera->setFocus();
+        return;
+    }
+    // A second look at the number and the name before they go into the
+    // roster for good.
+    if (!avisos_.Pregunta("¿Registrar la ficha " + edFicha->text().toStdString() + " a nombre de " +
+                          edNombre->text().toStdString() + " (" + edCarrera->currentText().toStdString() +
+                          ")?\nRevisa que el número y el nombre estén bien escritos: con ese número entrarás a tu "
+                          "examen.")) {
+        edNombre->setFocus();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string linea = win1252::FromQString(edFicha->text()) + "," + win1252::FromQString(edNombre->text()) +
                               "," + lista_.Code(i) + "," + lista_.PackageNumber(i) + "," + Hoy() + ",0";
@@ -278,7 +326,11 @@ void TFTestDialog::btnCancelarClick() {
         return;
     }
     tag_ = 0;
-    reject();
+    QDialog::reject();
+}
+
+void TFTestDialog::reject() {
+    if (EnRegistro()) ModoBusqueda();
 }
 
 void TFTestDialog::paintEvent(QPaintEvent*) { PintaTarjeta(*this, fondo_, 34); }
