@@ -35,6 +35,7 @@ public:
     bool Pregunta(const std::string& texto) override;
 
 private:
+    QWidget* Padre() const;
     QWidget* padre_;
 };
 

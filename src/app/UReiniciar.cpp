@@ -25,7 +25,7 @@ QPushButton* Boton(QWidget* padre, const QString& texto, const QString& fondo, c
     b->setFocusPolicy(Qt::TabFocus);
     b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
                                     "font:bold 12px Arial;}"
-                                    "QPushButton:hover{background:%1;border:2px solid #f0f0f0;}"
+                                    "QPushButton:hover,QPushButton:focus{background:%1;border:2px solid #f0f0f0;}"
                                     "QPushButton:disabled{background:#5a5a5a;color:#8a8a8a;}")
                          .arg(fondo, letra));
     return b;
@@ -195,7 +195,11 @@ bool TFTestDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* tecla = static_cast<QKeyEvent*>(event);
     if (watched == edFicha) {
-        btnIniciar->setEnabled(false);
+        // A key that types (a character, Enter, Backspace, also a refused
+        // one) makes the record on display stale; moving the focus with Tab
+        // does not, so "Iniciar" can be reached by keyboard.
+        const bool navega = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
+        if (!navega && !tecla->text().isEmpty()) btnIniciar->setEnabled(false);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
             btnBuscarClick();
             return true;

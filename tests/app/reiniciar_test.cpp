@@ -46,7 +46,12 @@ TEST_F(DialogoFicha, FoundNumberShowsRecordAndEnablesStartUntilTheNextKey) {
     EXPECT_EQ(dialogo.edCarrera->currentIndex(), 0);  // code "a" matches "A" without regard to case
     EXPECT_EQ(dialogo.Paquete(), "1");
     EXPECT_TRUE(dialogo.btnIniciar->isEnabled());
-    QTest::keyClick(dialogo.edFicha, Qt::Key_Left);
+    // Tab only moves on towards "Iniciar"; a typed key, even a refused one,
+    // needs a new look-up.
+    QTest::keyClick(dialogo.edFicha, Qt::Key_Tab);
+    EXPECT_TRUE(dialogo.btnIniciar->isEnabled());
+    QTest::keyClick(dialogo.edFicha, Qt::Key_Minus);
+    EXPECT_EQ(dialogo.edFicha->text(), "1001");
     EXPECT_FALSE(dialogo.btnIniciar->isEnabled());
 }
 
