@@ -342,6 +342,7 @@ bool TFExamen::LoadAreaList() {
 
 void TFExamen::MuestraReporte(const std::string& html) {
     TFReporte reporte(this);
+    reporte.SetFondo(QPixmap(QString::fromStdString(TextoRuta(carpetaPrograma_ / "SKINS" / "fondo_reporte.png"))));
     reporte.SetHtml(html);
     dialogos_.Ejecuta(reporte);
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextBrowser>
 #include <optional>
 #include <regex>
 
@@ -242,6 +243,30 @@ TEST_F(PantallaExamen, AGridWithoutItemsSaysSoInAnErrorBox) {
             EXPECT_EQ(a.tipo, TipoAviso::Error);
         }
     EXPECT_TRUE(visto) << ::testing::PrintToString(Textos());
+}
+
+// The score report is drawn on the installation's report background
+// (SKINS/fondo_reporte.png), like the login dialog on its own.
+TEST_F(PantallaExamen, TheScoreReportShowsItsBackgroundPicture) {
+    auto examen = Abre("A0001");
+    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+    const QImage fondo(QString::fromStdString((Programa() / "SKINS" / "fondo_reporte.png").string()));
+    ASSERT_FALSE(fondo.isNull());
+    QImage vista;
+    std::string tabla;
+    dialogos.Responde([&](QDialog& d) {
+        vista = d.grab().toImage();
+        tabla = dynamic_cast<TFReporte&>(d).htmlReporte->toPlainText().toStdString();
+        return 0;
+    });
+    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+    examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+    EXPECT_TRUE(examen->Terminado());
+    ASSERT_FALSE(vista.isNull());
+    EXPECT_NE(tabla.find("Total"), std::string::npos) << tabla;
+    // The header's logo and the card's edge come from the picture.
+    for (const QPoint p : {QPoint(40, 52), QPoint(250, 60), QPoint(2, 225)})
+        EXPECT_EQ(vista.pixelColor(p), fondo.pixelColor(p)) << p.x() << "," << p.y();
 }
 
 }  // namespace
