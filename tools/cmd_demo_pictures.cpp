@@ -66,13 +66,22 @@ QImage ScreenBackground() {
     return img;
 }
 
-QImage DialogBackground(const QString& subtitle) {
-    QImage img = NewImage(500, 450, QColor(72, 72, 72));  // the dialog's transparent colour
+// The card the login and report dialogs share: a rounded panel on the
+// dialogs' transparent colour, with a line under the caption.
+QImage DialogCard() {
+    QImage img = NewImage(500, 450, QColor(72, 72, 72));
     QPainter p(&img);
     PrepareArt(p);
     FillRoundPanel(p, QRectF(1, 1, 496, 443), 16, kPanel, kPanelDeep, kPanelEdge);
     p.setPen(QPen(kPanelEdge, 1));
     p.drawLine(QPointF(16, 40.5), QPointF(480, 40.5));
+    return img;
+}
+
+QImage DialogBackground(const QString& subtitle) {
+    QImage img = DialogCard();
+    QPainter p(&img);
+    PrepareArt(p);
     Logo(p, {36, 56}, 40);
     DrawTextIn(p, QRectF(88, 52, 300, 28), "TESVAR", ArtFont(24, true), kText,
                Qt::AlignLeft | Qt::AlignVCenter);
@@ -84,12 +93,9 @@ QImage DialogBackground(const QString& subtitle) {
 // RGB(41, 41, 41), so the header fits between the caption line and y = 79,
 // and the table sits in a framed slot of its own grey.
 QImage ReportBackground() {
-    QImage img = NewImage(500, 450, QColor(72, 72, 72));  // the dialog's transparent colour
+    QImage img = DialogCard();
     QPainter p(&img);
     PrepareArt(p);
-    FillRoundPanel(p, QRectF(1, 1, 496, 443), 16, kPanel, kPanelDeep, kPanelEdge);
-    p.setPen(QPen(kPanelEdge, 1));
-    p.drawLine(QPointF(16, 40.5), QPointF(480, 40.5));
     Logo(p, {36, 47}, 24);
     const QFont titulo = ArtFont(17, true);
     DrawTextIn(p, QRectF(68, 45, 120, 28), "TESVAR", titulo, kText, Qt::AlignLeft | Qt::AlignVCenter);
