@@ -130,6 +130,14 @@ TFTestDialog::TFTestDialog(uint16_t claveFichas, Notificador& avisos, QWidget* p
         "QComboBox:disabled{background:rgb(44,44,44);}"
         "QComboBox QAbstractItemView{background:rgb(74,74,74);color:silver;selection-background-color:#f28c28;}"));
 
+    // Screen readers name the fields whatever captions the settings give.
+    edFicha->setAccessibleName(QStringLiteral("Número de ficha"));
+    edNombre->setAccessibleName(QStringLiteral("Nombre"));
+    edCarrera->setAccessibleName(QStringLiteral("Carrera"));
+    lblFicha->setBuddy(edFicha);
+    lblNombre->setBuddy(edNombre);
+    lblCarrera->setBuddy(edCarrera);
+
     connect(btnBuscar, &QPushButton::clicked, this, &TFTestDialog::btnBuscarClick);
     connect(btnRegistrar, &QPushButton::clicked, this, &TFTestDialog::btnRegistrarClick);
     connect(btnIniciar, &QPushButton::clicked, this, &TFTestDialog::btnIniciarClick);
