@@ -60,7 +60,11 @@ private:
     struct Datos {
         testsupport::TempDir dir;
         Datos() {
-            const auto r = testsupport::RunTool("make-demo " + testsupport::Quote(dir.path() / "demo"));
+            // The sources are named, so the installation doesn't depend on
+            // the folder the tests run in.
+            const auto r = testsupport::RunTool("make-demo --sources " +
+                                                testsupport::Quote(testsupport::SourceDir() / "demo") + " " +
+                                                testsupport::Quote(dir.path() / "demo"));
             EXPECT_EQ(r.exitCode, 0) << r.err;
         }
     };
