@@ -115,6 +115,11 @@ void TFExamen::RelojTimer() {
 }
 
 void TFExamen::Finaliza() {
+    if (!examenAbierto_) {
+        // Nothing was opened, so nothing is saved or scored.
+        close();
+        return;
+    }
     if (sesion_) sesion_->Finaliza();
 }
 
@@ -246,6 +251,7 @@ std::optional<std::vector<std::string>> TFExamen::LoadAreaList() {
 
 void TFExamen::MuestraReporte(const std::string& html) {
     TFReporte reporte(this);
+    reporte.SetFondo(QPixmap(QString::fromStdString(TextoRuta(carpetaPrograma_ / "SKINS" / "fondo_reporte.png"))));
     reporte.SetHtml(html);
     dialogos_.Ejecuta(reporte);
 }

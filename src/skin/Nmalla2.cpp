@@ -68,7 +68,8 @@ void TNMalla2::Aviso(const std::string& texto) {
         onAviso(texto);
         return;
     }
-    QMessageBox(QMessageBox::NoIcon, QStringLiteral("TESVAR"), QString::fromStdString(texto), QMessageBox::Ok,
+    // A refused value is an error of whoever set it: an error box.
+    QMessageBox(QMessageBox::Critical, QStringLiteral("TESVAR"), QString::fromStdString(texto), QMessageBox::Ok,
                 this)
         .exec();
 }

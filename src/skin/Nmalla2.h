@@ -58,8 +58,8 @@ public:
     std::function<void(TNMalla2* sender, int numero, int valor)> OnSelCelda;
     // The ordinary mouse release, after the selection, for every button.
     std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)> OnMouseUp;
-    // Shows the refusal of an out-of-range value (a plain message box
-    // unless replaced).
+    // Shows the refusal of an out-of-range value (an error box unless
+    // replaced).
     std::function<void(const std::string& texto)> onAviso;
 
     // Drawing operations first bring a pending full drawing up to date, so

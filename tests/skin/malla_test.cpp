@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "ModeloMalla.h"
 #include "Nmalla2.h"
@@ -214,6 +216,26 @@ TEST(ModeloMalla, PictureAndFontOfEachLook) {
     }
     EXPECT_TRUE(DibujoDeCelda(0, A::Reposo, true, 999).numero);
     EXPECT_FALSE(DibujoDeCelda(0, A::Reposo, true, 1000).numero);  // four digits are not drawn
+}
+
+// Without a replacement, the grid's refusal of an out-of-range count is an
+// error box with the exact text.
+TEST(TNMalla2, RefusalIsAnErrorBox) {
+    TNMalla2 grid;
+    grid.SetNoBotones(180);
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    QString texto;
+    QTimer::singleShot(0, [&] {
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            icono = caja->icon();
+            texto = caja->text();
+            caja->accept();
+        }
+    });
+    grid.SetHabilitados(200);
+    EXPECT_EQ(icono, QMessageBox::Critical);
+    EXPECT_EQ(texto, QString::fromUtf8("Sólo se permiten valores entre 1 y 1000"));
+    EXPECT_EQ(grid.Habilitados(), 180);
 }
 
 // The widget over a strip of seven plainly coloured cell pictures.
