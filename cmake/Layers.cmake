@@ -47,7 +47,6 @@ function(tesvar_gtest target folder)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support" "${folder}")
   target_compile_definitions(${target} PRIVATE
     TESVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    TESVAR_SHARED_TESTDATA="${TESVAR_SHARED_TESTDATA}"
     TESVAR_TOOL_PATH="$<TARGET_FILE:tesvar-tool>")
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gmock)
   if("Qt6::Widgets" IN_LIST ARGN)
@@ -73,8 +72,7 @@ function(tesvar_qtest folder)
     add_executable(${target} "${src}")
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support" "${folder}")
     target_compile_definitions(${target} PRIVATE
-      TESVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      TESVAR_SHARED_TESTDATA="${TESVAR_SHARED_TESTDATA}")
+      TESVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Test)
     tesvar_warnings(${target})
