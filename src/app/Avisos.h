@@ -9,21 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "Notificador.h"
+
 class QWidget;
 class QDialog;
-
-enum class TipoAviso {
-    Simple,       // plain message box
-    Informacion,  // information box, OK
-    Advertencia,  // warning box, OK
-    Error,        // error box, OK
-};
-
-class Notificador {
-public:
-    virtual ~Notificador() = default;
-    virtual void Muestra(TipoAviso tipo, const std::string& texto) = 0;
-};
 
 // Message boxes on screen.
 class NotificadorQt : public Notificador {
@@ -33,17 +22,6 @@ public:
 
 private:
     QWidget* padre_;
-};
-
-// Keeps the messages for tests.
-class NotificadorRegistro : public Notificador {
-public:
-    struct Aviso {
-        TipoAviso tipo;
-        std::string texto;
-    };
-    void Muestra(TipoAviso tipo, const std::string& texto) override { avisos.push_back({tipo, texto}); }
-    std::vector<Aviso> avisos;
 };
 
 // Runs modal dialogs. The default runs them with exec(); a test installs a

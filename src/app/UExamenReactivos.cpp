@@ -243,6 +243,7 @@ void TFExamen::ShowItem(int tipo, const std::string& stream) {
     if (!forma_) throw std::runtime_error("tipo de reactivo sin forma");
     forma_->hide();
     forma_->SetCarpetaMedios(CarpetaMedios(carpetaTrabajo_));
+    forma_->SetNotificador(&avisos_);
     forma_->SetFetcher([](std::string& datos, const std::filesystem::path& ruta) {
         datos.clear();
         try {

@@ -15,6 +15,10 @@
 
 namespace {
 
+constexpr const char* kSinSalidaDeAudio =
+    "No se pudo reproducir el audio porque este equipo no tiene una salida de sonido disponible. "
+    "Esta reproducción no se contó. Avise al aplicador.";
+
 // The small answer-type icon beside the caption: a white pencil on a blue
 // rounded square.
 QPixmap IconoTipoRespuesta() {
@@ -137,6 +141,7 @@ void TFormaReactivo::ConstruirAudio() {
         CargaStreamMedio(audio->archivo));
     if (Modelo().AudioRestaurado())
         pnlAudio_->SetEstado(Modelo().EstadoAudioSegunCuenta(pnlAudio_->HayStream()));
+    connect(pnlAudio_, &TPanelAudio::sinSalida, this, [this] { Avisa(TipoAviso::Advertencia, kSinSalidaDeAudio); });
     connect(pnlAudio_, &TPanelAudio::reproduccionTerminada, this, [this] {
         Modelo().AudioReproducido();
         AudioTerminado();
@@ -161,15 +166,34 @@ void TFormaReactivo::ConstruirBotonPaginas() {
     connect(btnWeb_, &TBotonImagen::clic, this, &TFormaReactivo::AbrirPaginas);
 }
 
+void TFormaReactivo::Avisa(TipoAviso tipo, const std::string& texto) const {
+    if (avisos_)
+        avisos_->Muestra(tipo, texto);
+    else
+        qWarning("%s", texto.c_str());
+}
+
 void TFormaReactivo::AbrirPaginas() {
     const auto& paginas = Modelo().Paginas();
-    const auto ruta = paginas ? Ruta(paginas->archivo) : std::nullopt;
-    if (!ruta) return;
+    if (!paginas) return;
+    // A page file that is missing, unreadable or named outside the media
+    // folder is reported as the exam window reports a file it cannot open;
+    // the viewer is not shown.
+    const auto ruta = Ruta(paginas->archivo);
+    auto noSeAbre = [this](const std::string& nombre) {
+        Avisa(TipoAviso::Error, "No se puede abrir el archivo " + nombre);
+    };
+    if (!ruta) {
+        noSeAbre(win1252::ToUtf8(paginas->archivo));
+        return;
+    }
     TfWeb web(this);
     try {
         web.Open(*ruta, carpetaMedios_);
     } catch (const std::exception& e) {
         qWarning("%s", e.what());
+        const std::u8string nombre = ruta->u8string();
+        noSeAbre(std::string(nombre.begin(), nombre.end()));
         return;
     }
     web.exec();

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "Notificador.h"
 #include "UCargaCrypt.h"
 #include "UModeloReactivo.h"
 
@@ -51,6 +52,9 @@ public:
     // Media are deciphered with the media key; an author's preview of plain
     // files switches that off.
     void SetDescifrar(bool descifrar) { descifrar_ = descifrar; }
+    // Where the form's messages to the examinee go (the exam window's
+    // notifier); without one they only reach the log.
+    void SetNotificador(Notificador* avisos) { avisos_ = avisos; }
 
     // The item form contract. LoadItem rebuilds the form from the document
     // (a stream of 9 bytes or fewer leaves it empty); errors of the document
@@ -78,6 +82,7 @@ protected:
 
     // Opens the page viewer on the item's page file (the page button's click).
     virtual void AbrirPaginas();
+    void Avisa(TipoAviso tipo, const std::string& texto) const;
 
 private:
     void ConstruirComun();
@@ -87,6 +92,7 @@ private:
     std::filesystem::path carpetaMedios_;
     TResourceFetcher fetcher_;
     bool descifrar_ = true;
+    Notificador* avisos_ = nullptr;
     QWidget* contenido_ = nullptr;
     QLabel* imgBack_ = nullptr;
     THtmlLabel* lblEncabezado_ = nullptr;
