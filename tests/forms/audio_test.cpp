@@ -42,7 +42,8 @@ protected:
     }
 
     formtest::CarpetaMedios medios;
-    std::shared_ptr<formtest::SalidaPrueba::Estado> salida = std::make_shared<formtest::SalidaPrueba::Estado>();
+    std::shared_ptr<formtest::SalidaPrueba::Estado> salida =
+        std::make_shared<formtest::SalidaPrueba::Estado>();
     NotificadorRegistro avisos;
 };
 
@@ -253,23 +254,32 @@ TEST_F(AudioPanel, AnOutputThatRefusesThePromptsFormatGetsItConverted) {
 
 // The conversion itself, on small known frames.
 TEST(ConversorPcm, ChannelsSampleFormatsAndRate) {
-    auto convierte = [](int hzEntrada, int canalesEntrada, TFormatoPcm salida, std::vector<int16_t> muestras) {
+    auto convierte = [](int hzEntrada, int canalesEntrada, TFormatoPcm salida,
+                        std::vector<int16_t> muestras) {
         TConversorPcm c(hzEntrada, canalesEntrada, salida);
         std::string out;
         c.Convierte(muestras.data(), muestras.size() / static_cast<size_t>(canalesEntrada), out);
         return out;
     };
-    auto s16 = [](std::vector<int16_t> v) { return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 2); };
-    auto f32 = [](std::vector<float> v) { return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4); };
-    auto s32 = [](std::vector<int32_t> v) { return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4); };
+    auto s16 = [](std::vector<int16_t> v) {
+        return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 2);
+    };
+    auto f32 = [](std::vector<float> v) {
+        return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4);
+    };
+    auto s32 = [](std::vector<int32_t> v) {
+        return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4);
+    };
     const struct {
         const char* caso;
         std::string obtenido, esperado;
     } casos[] = {
         {"own format passes through", convierte(22050, 1, {22050, 1, MuestraPcm::S16}, {1, -2, 300}),
          s16({1, -2, 300})},
-        {"mono to both sides", convierte(22050, 1, {22050, 2, MuestraPcm::S16}, {5, -7}), s16({5, 5, -7, -7})},
-        {"mono to the front two of four", convierte(8000, 1, {8000, 4, MuestraPcm::S16}, {9}), s16({9, 9, 0, 0})},
+        {"mono to both sides", convierte(22050, 1, {22050, 2, MuestraPcm::S16}, {5, -7}),
+         s16({5, 5, -7, -7})},
+        {"mono to the front two of four", convierte(8000, 1, {8000, 4, MuestraPcm::S16}, {9}),
+         s16({9, 9, 0, 0})},
         {"stereo mixed down to mono", convierte(8000, 2, {8000, 1, MuestraPcm::S16}, {100, 300, -4, 0}),
          s16({200, -2})},
         {"floating point", convierte(8000, 1, {8000, 1, MuestraPcm::F32}, {16384, -32768, 0}),
@@ -278,7 +288,8 @@ TEST(ConversorPcm, ChannelsSampleFormatsAndRate) {
         {"unsigned 8-bit", convierte(8000, 1, {8000, 1, MuestraPcm::U8}, {-32768, 0, 32767}),
          std::string("\x00\x80\xff", 3)},
         {"twice the rate interpolates between frames",
-         convierte(22050, 1, {44100, 1, MuestraPcm::S16}, {0, 100, 200, 300}), s16({0, 50, 100, 150, 200, 250})},
+         convierte(22050, 1, {44100, 1, MuestraPcm::S16}, {0, 100, 200, 300}),
+         s16({0, 50, 100, 150, 200, 250})},
     };
     for (const auto& c : casos) EXPECT_EQ(c.obtenido, c.esperado) << c.caso;
 }
@@ -288,8 +299,9 @@ TEST(ConversorPcm, ChannelsSampleFormatsAndRate) {
 TEST(ConversorPcm, PiecesGiveTheSameStreamAsOneCall) {
     std::vector<int16_t> mono(22050);
     for (size_t i = 0; i < mono.size(); ++i) mono[i] = static_cast<int16_t>((i * 7919) % 20000 - 10000);
-    for (const TFormatoPcm salida : {TFormatoPcm{48000, 2, MuestraPcm::F32}, TFormatoPcm{8000, 1, MuestraPcm::S16},
-                                     TFormatoPcm{44100, 1, MuestraPcm::S16}}) {
+    for (const TFormatoPcm salida :
+         {TFormatoPcm{48000, 2, MuestraPcm::F32}, TFormatoPcm{8000, 1, MuestraPcm::S16},
+          TFormatoPcm{44100, 1, MuestraPcm::S16}}) {
         SCOPED_TRACE(salida.frecuencia);
         TConversorPcm entero(22050, 1, salida), trozos(22050, 1, salida);
         std::string a, b;

@@ -43,7 +43,7 @@ public:
         std::optional<TFormatoPcm> unico;  // the only format it takes (and prefers); none: every one
         bool nombraSuFormato = true;       // false: it cannot tell which format it prefers
         bool arranca = true;
-        bool falla = false;                // stops with an error while playing
+        bool falla = false;                  // stops with an error while playing
         std::vector<TFormatoPcm> iniciados;  // formats of the plays started
         std::string recibido;                // bytes of the last play
     };

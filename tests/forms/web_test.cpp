@@ -163,7 +163,8 @@ TEST(PageButton, APageFileThatCannotBeOpenedIsReported) {
         const std::string doc = formtest::Cambia(
             formtest::Cambia(formtest::Fixture("reactivo1.xml"), "<ingles>",
                              std::string("<arch_pagina>") + c.archivo + "</arch_pagina><ingles>"),
-            "</pantalla>", "<pnlWeb><x>500</x><y>20</y><w>40</w><h>40</h><imagen>audio1.png</imagen></pnlWeb></pantalla>");
+            "</pantalla>",
+            "<pnlWeb><x>500</x><y>20</y><w>40</w><h>40</h><imagen>audio1.png</imagen></pnlWeb></pantalla>");
         TFormaConPaginas f;
         NotificadorRegistro avisos;
         f.SetCarpetaMedios(medios.path());

@@ -50,7 +50,8 @@ void TConversorPcm::EscribeFrame(const int32_t* m, std::string& salida) const {
 void TConversorPcm::Convierte(const int16_t* entrada, size_t frames, std::string& salida) {
     if (frames == 0 || salida_.canales <= 0 || salida_.frecuencia <= 0 || canalesEntrada_ <= 0) return;
     if (identidad_) {
-        salida.append(reinterpret_cast<const char*>(entrada), frames * static_cast<size_t>(canalesEntrada_) * 2);
+        salida.append(reinterpret_cast<const char*>(entrada),
+                      frames * static_cast<size_t>(canalesEntrada_) * 2);
         return;
     }
     const int cin = canalesEntrada_, cout = salida_.canales;
@@ -94,8 +95,8 @@ void TConversorPcm::Convierte(const int16_t* entrada, size_t frames, std::string
         for (int c = 0; c < cout; ++c)
             mezcla_[static_cast<size_t>(c)] = static_cast<int32_t>(
                 actual[static_cast<size_t>(c)] +
-                (static_cast<int64_t>(siguiente[static_cast<size_t>(c)]) - actual[static_cast<size_t>(c)]) * resto /
-                    escala);
+                (static_cast<int64_t>(siguiente[static_cast<size_t>(c)]) - actual[static_cast<size_t>(c)]) *
+                    resto / escala);
         EscribeFrame(mezcla_.data(), salida);
         posicion_ += paso;
     }

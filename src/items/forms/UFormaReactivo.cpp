@@ -141,7 +141,8 @@ void TFormaReactivo::ConstruirAudio() {
         CargaStreamMedio(audio->archivo));
     if (Modelo().AudioRestaurado())
         pnlAudio_->SetEstado(Modelo().EstadoAudioSegunCuenta(pnlAudio_->HayStream()));
-    connect(pnlAudio_, &TPanelAudio::sinSalida, this, [this] { Avisa(TipoAviso::Advertencia, kSinSalidaDeAudio); });
+    connect(pnlAudio_, &TPanelAudio::sinSalida, this,
+            [this] { Avisa(TipoAviso::Advertencia, kSinSalidaDeAudio); });
     connect(pnlAudio_, &TPanelAudio::reproduccionTerminada, this, [this] {
         Modelo().AudioReproducido();
         AudioTerminado();

@@ -23,7 +23,8 @@ protected:
     qint64 readData(char* data, qint64 maxlen) override {
         const size_t quiero = static_cast<size_t>(std::max<qint64>(maxlen, 0));
         while (pendiente_.size() - leido_ < quiero && !decodificado_) {
-            const size_t n = dec_.Leer(reinterpret_cast<char*>(bloque_.data()), bloque_.size() * sizeof(int16_t));
+            const size_t n =
+                dec_.Leer(reinterpret_cast<char*>(bloque_.data()), bloque_.size() * sizeof(int16_t));
             if (n == 0) {
                 decodificado_ = true;
                 break;
