@@ -1,6 +1,15 @@
 # Warnings for our own code only (third-party headers come in as SYSTEM).
 function(tesvar_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  # GCC 12 reports -Wrestrict inside std::string's own copies (operator+,
+  # replace, assign) once they are inlined in optimised builds, with sizes
+  # no string can have: a false positive of that compiler (GCC bug 105329).
+  # Only there is the warning off; unoptimised builds and other compilers keep
+  # it, since it also finds real overlapping copies.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  endif()
   if(TESVAR_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
