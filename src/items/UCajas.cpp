@@ -1,0 +1,98 @@
+#include "UCajas.h"
+
+#include "UColor_Utils.h"
+
+namespace reactivos {
+
+bool Contiene(const TRect& r, TPunto p) {
+    return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h;
+}
+
+std::array<TPunto, 5> PuntosSonda(TPunto p) {
+    return {{{p.x, p.y}, {p.x + 25, p.y}, {p.x + 12, p.y + 12}, {p.x, p.y + 25}, {p.x + 25, p.y + 25}}};
+}
+
+bool ContieneSonda(const TRect& r, TPunto p) {
+    for (const TPunto& s : PuntosSonda(p))
+        if (Contiene(r, s)) return true;
+    return false;
+}
+
+namespace {
+
+// The six named places shared by captions and pictures; -1 for any other text.
+int Lugar(const std::string& t) {
+    static const char* const nombres[] = {"Arriba Izquierda", "Arriba Centro", "Arriba Derecha",
+                                          "Centro Izquierda", "Centro Centro", "Centro Derecha"};
+    for (int i = 0; i < 6; ++i)
+        if (t == nombres[i]) return i;
+    return -1;
+}
+
+}  // namespace
+
+TLeyenda LeerLeyenda(pugi::xml_node raiz, const std::string& clave) {
+    TLeyenda l;
+    const std::string t = uxml::ReadText(raiz, clave + "/Alineado");
+    const int lugar = Lugar(t);
+    if (lugar >= 0)
+        l.alineado = static_cast<Alineado>(lugar);
+    else if (t == "Especial")
+        l.alineado = Alineado::Especial;
+    l.izquierda = uxml::ReadInt(raiz, clave + "/EspacioIzquierda");
+    l.arriba = uxml::ReadInt(raiz, clave + "/EspacioArriba");
+    return l;
+}
+
+Posicion LeerPosicion(const std::string& texto) {
+    const int lugar = Lugar(texto);
+    if (lugar >= 0) return static_cast<Posicion>(lugar);
+    return texto == "Mosaico" ? Posicion::Mosaico : Posicion::Estirada;
+}
+
+uint32_t LeerColorOGris(pugi::xml_node raiz, const std::string& clave) {
+    if (!uxml::FindElement(clave, raiz)) return 0x808080;
+    return ucolor::ColorFromText(uxml::ReadText(raiz, clave));
+}
+
+std::string QuitaParrafosVacios(std::string html) {
+    static const std::string vacio = "<p>&nbsp;</p>";
+    for (size_t i; (i = html.find(vacio)) != std::string::npos;) html.erase(i, vacio.size());
+    return html;
+}
+
+}  // namespace reactivos
+
+namespace reactivos {
+
+std::string ValorDe(pugi::xml_node e) {
+    std::string v = uxml::OwnValue(e);
+    if (v.empty() && e.first_child() && e.first_child().type() == pugi::node_cdata)
+        v = e.first_child().value();
+    return v;
+}
+
+std::string ValorRequerido(pugi::xml_node padre, const char* nombre, const std::string& donde) {
+    const pugi::xml_node e = uxml::FindChild(nombre, padre);
+    if (!e) throw uxml::TErrorReactivo(donde + " has no " + nombre + " element");
+    if (uxml::OwnValue(e).empty() && !e.first_child())
+        throw uxml::TErrorReactivo(donde + ": " + nombre + " is empty");
+    return ValorDe(e);
+}
+
+int EnteroO(const std::string& texto, int otro) {
+    try {
+        return uxml::TextToInt(texto);
+    } catch (const uxml::TErrorReactivo&) {
+        return otro;
+    }
+}
+
+std::vector<pugi::xml_node> Hijos(pugi::xml_node padre) {
+    std::vector<pugi::xml_node> v;
+    for (pugi::xml_node c = padre.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) v.push_back(c);
+    return v;
+}
+
+}  // namespace reactivos
