@@ -1,5 +1,6 @@
 #include "UCajas.h"
 
+#include "StringData.h"
 #include "UColor_Utils.h"
 
 namespace reactivos {
@@ -93,6 +94,24 @@ std::vector<pugi::xml_node> Hijos(pugi::xml_node padre) {
     for (pugi::xml_node c = padre.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element) v.push_back(c);
     return v;
+}
+
+}  // namespace reactivos
+
+namespace reactivos {
+
+void ParseEstable(TStringData& registro, const std::string& texto) {
+    registro.Parse(texto);
+    for (int n = 0; n < 8; ++n) {
+        const std::string unido = registro.Join();
+        TStringData otra = registro;
+        otra.Parse(unido);
+        if (otra.Join() == unido) {
+            registro = otra;
+            return;
+        }
+        registro = otra;
+    }
 }
 
 }  // namespace reactivos

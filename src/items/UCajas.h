@@ -89,3 +89,14 @@ int EnteroO(const std::string& texto, int otro);
 std::vector<pugi::xml_node> Hijos(pugi::xml_node padre);
 
 }  // namespace reactivos
+
+class TStringData;
+
+namespace reactivos {
+
+// Splits a record and joins and splits it again until joining gives the
+// text it was split from, so that a record saved and restored saves the same
+// (a trailing empty field is lost by the first join and split).
+void ParseEstable(TStringData& registro, const std::string& texto);
+
+}  // namespace reactivos

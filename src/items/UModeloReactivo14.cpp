@@ -80,7 +80,8 @@ namespace {
 
 TStringData Registro(const std::string& texto) {
     TStringData r;
-    r.SetText(texto, ",");
+    r.Delimitador = ",";
+    ParseEstable(r, texto);
     return r;
 }
 
@@ -168,7 +169,7 @@ void TModeloReactivo14::PonSlots(int k, const std::vector<int>& slots) {
     TStringData& c = cajas_[static_cast<size_t>(k)];
     std::string texto = c.Field(1) + "," + c.Field(2) + "," + c.Field(3);
     for (int s : slots) texto += "," + std::to_string(s);
-    c.Parse(texto);
+    ParseEstable(c, texto);
 }
 
 int TModeloReactivo14::CajaDe(int i) const {

@@ -16,7 +16,8 @@ namespace {
 
 TStringData Registro(const std::string& texto) {
     TStringData r;
-    r.SetText(texto, "|");
+    r.Delimitador = "|";
+    ParseEstable(r, texto);
     return r;
 }
 

@@ -98,11 +98,11 @@ void TModeloReactivo5::LeerListas(pugi::xml_node raiz) {
             const std::string eid = ValorRequerido(e, "id", "element of category " + id);
             const std::string enombre = ValorRequerido(e, "nombre", "element " + eid);
             elementos_.push_back(Registro());
-            elementos_.back().Parse(id + kSep + eid + kSep + enombre + kSep + "0" + kSep +
-                                    ReadText(e, "imagen1") + kSep + ReadText(e, "imagen2"));
+            ParseEstable(elementos_.back(), id + kSep + eid + kSep + enombre + kSep + "0" + kSep +
+                                                ReadText(e, "imagen1") + kSep + ReadText(e, "imagen2"));
         }
         cats.push_back(Registro());
-        cats.back().Parse(id + kSep + nombre + kSep + visible);
+        ParseEstable(cats.back(), id + kSep + nombre + kSep + visible);
     }
 
     // An order list takes, per listed id, the first record with it not yet
@@ -131,7 +131,7 @@ void TModeloReactivo5::LeerListas(pugi::xml_node raiz) {
     std::string inicio = std::string("0") + kSep + ReadText(raiz, "enca_elementos") + kSep + "1";
     for (int i = NumElementos() - 1; i >= 0; --i) inicio += kSep + std::to_string(i);
     cajas_.push_back(Registro());
-    cajas_.back().Parse(inicio);
+    ParseEstable(cajas_.back(), inicio);
     cajas_.insert(cajas_.end(), cats.begin(), cats.end());
 }
 
@@ -300,13 +300,13 @@ bool TModeloReactivo5::RestoreAnswers(pugi::xml_node raiz) {
     cajas_.clear();
     for (const pugi::xml_node c : Hijos(categorias)) {
         cajas_.push_back(Registro());
-        cajas_.back().Parse(ValorDe(c));
+        ParseEstable(cajas_.back(), ValorDe(c));
     }
     if (const pugi::xml_node lista = uxml::FindElement("respuestas/Elementos", raiz)) {
         std::vector<TStringData> nuevos;
         for (const pugi::xml_node e : Hijos(lista)) {
             nuevos.push_back(Registro());
-            nuevos.back().Parse(ValorDe(e));
+            ParseEstable(nuevos.back(), ValorDe(e));
         }
         // Saved element records of another item leave this one unanswered.
         if (nuevos.size() == elementos_.size())

@@ -86,7 +86,7 @@ TEST(Reactivo17, BuildsRecordsAndTheStartAreaFromTheOrderList) {
     EXPECT_EQ(m.RegistroCaja(0), "1_INICIAL|||5|10|5|20|0|4,0,3,1,2");
     EXPECT_EQ(m.RegistroCaja(1), "1|Sustantivos||2|10|5|20|0|-1");
     EXPECT_EQ(m.RegistroCaja(2), "2|Verbos||2|10|5|20|1|-1");
-    EXPECT_EQ(m.RegistroPalabra(1), "1|1|casa|");
+    EXPECT_EQ(m.RegistroPalabra(1), "1|1|casa");
     EXPECT_EQ(m.MaxSlots(), 5);
     EXPECT_EQ(m.RectSlot(1, 3).x, 15);
     EXPECT_EQ(m.RectSlot(1, 3).y, 155);

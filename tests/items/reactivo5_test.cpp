@@ -131,8 +131,8 @@ TEST(Reactivo5, BuildsRecordsWithTheStartAreaHoldingTheLastElementFirst) {
     EXPECT_EQ(m.RegistroCaja(0), "0|Palabras|1|5|4|3|2|1|0");
     EXPECT_EQ(m.RegistroCaja(1), "1|A|1");
     EXPECT_EQ(m.RegistroCaja(3), "3|D|0");
-    EXPECT_EQ(m.RegistroElemento(0), "1|11|a1|0|");
-    EXPECT_EQ(m.RegistroElemento(5), "3|32|d 2|0|");
+    EXPECT_EQ(m.RegistroElemento(0), "1|11|a1|0");
+    EXPECT_EQ(m.RegistroElemento(5), "3|32|d 2|0");
     EXPECT_TRUE(m.CajaVisible(1));
     EXPECT_FALSE(m.CajaVisible(3));
     EXPECT_EQ(m.RectCaja(1).x, 15);
@@ -164,8 +164,8 @@ TEST(Reactivo5, MovingBackLeavesAFreeSlotAndUsesTheSlotUnderTheDrop) {
     EXPECT_EQ(m.RegistroCaja(1), "1|A|1|-1");
     EXPECT_EQ(m.RegistroCaja(2), "2|B|1|-1|3");
     EXPECT_EQ(m.RegistroCaja(0), "0|Palabras|1|5|4|0|2|1|-1");
-    EXPECT_EQ(m.RegistroElemento(0), "1|11|a1|0|");
-    EXPECT_EQ(m.RegistroElemento(3), "2|22|b2|2|");
+    EXPECT_EQ(m.RegistroElemento(0), "1|11|a1|0");
+    EXPECT_EQ(m.RegistroElemento(3), "2|22|b2|2");
     EXPECT_FALSE(m.Soltar(1, Centro(m, 0, 7))) << "the start area has only as many slots as elements";
 }
 
@@ -193,7 +193,7 @@ TEST(Reactivo5, SavedRecordsComeBackExactly) {
     EXPECT_NE(
         guardado.find("<respuestas><Categorias><categoria>0|Palabras|1|5|4|3|-1|1|2</categoria>"
                       "<categoria>1|A|1|-1|0</categoria><categoria>2|B|1|-1|-1|-1</categoria>"
-                      "<categoria>3|D|0</categoria></Categorias><Elementos><elemento>1|11|a1|1|</elemento>"),
+                      "<categoria>3|D|0</categoria></Categorias><Elementos><elemento>1|11|a1|1</elemento>"),
         std::string::npos)
         << guardado;
     TModeloReactivo5 otra;
@@ -279,4 +279,17 @@ TEST(Reactivo5, StartAreaGrowsUntilAllItsSlotsFit) {
     TModeloReactivo5 m0;
     ASSERT_TRUE(m0.Load(Documento(d)));
     EXPECT_EQ(m0.RectElemento(5).x, 10 + 300 - 40);
+}
+
+TEST(Reactivo5, AnUnansweredItemSavedAndReloadedSavesTheSame) {
+    // Element records end in empty picture fields; the first save must
+    // already be the form that a reload keeps.
+    TModeloReactivo5 m;
+    ASSERT_TRUE(m.Load(Documento({})));
+    std::string primero, segundo;
+    m.SaveAnswers(primero);
+    TModeloReactivo5 otra;
+    ASSERT_TRUE(otra.Load(primero));
+    otra.SaveAnswers(segundo);
+    EXPECT_EQ(segundo, primero);
 }
