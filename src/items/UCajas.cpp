@@ -6,11 +6,13 @@
 namespace reactivos {
 
 bool Contiene(const TRect& r, TPunto p) {
-    return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h;
+    return r.x <= p.x && p.x <= static_cast<long long>(r.x) + r.w && r.y <= p.y &&
+           p.y <= static_cast<long long>(r.y) + r.h;
 }
 
 std::array<TPunto, 5> PuntosSonda(TPunto p) {
-    return {{{p.x, p.y}, {p.x + 25, p.y}, {p.x + 12, p.y + 12}, {p.x, p.y + 25}, {p.x + 25, p.y + 25}}};
+    const int x = Acota(p.x), y = Acota(p.y);
+    return {{{x, y}, {x + 25, y}, {x + 12, y + 12}, {x, y + 25}, {x + 25, y + 25}}};
 }
 
 bool ContieneSonda(const TRect& r, TPunto p) {
@@ -112,6 +114,15 @@ void ParseEstable(TStringData& registro, const std::string& texto) {
         }
         registro = otra;
     }
+}
+
+}  // namespace reactivos
+
+namespace reactivos {
+
+int Acota(long long v) {
+    constexpr long long kLimite = 1LL << 28;
+    return static_cast<int>(v < -kLimite ? -kLimite : v > kLimite ? kLimite : v);
 }
 
 }  // namespace reactivos

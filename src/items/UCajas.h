@@ -100,3 +100,12 @@ namespace reactivos {
 void ParseEstable(TStringData& registro, const std::string& texto);
 
 }  // namespace reactivos
+
+namespace reactivos {
+
+// A place computed from document numbers, kept within what a screen can
+// show, so that nonsense sizes give far-away boxes instead of overflows.
+int Acota(long long v);
+using LL = long long;
+
+}  // namespace reactivos

@@ -152,9 +152,10 @@ void TModeloReactivo14::Distribuir() {
     for (int k = 1; k < NumCajas(); ++k) {
         const int r = (k - 1) / C, c = (k - 1) % C;
         TRect& b = rects_[static_cast<size_t>(k)];
-        b = {0, l.finalY + 20 + r * (l.cajaLargo + l.finalEspLargo), l.cajaAncho, l.cajaLargo};
-        b.x = C > 1 ? l.finalX + 5 + c * (l.cajaAncho + l.finalEspAncho)
-                    : l.finalX + (l.finalAncho / 2 - l.cajaAncho / 2);
+        b = {0, Acota(LL{l.finalY} + 20 + LL{r} * (LL{l.cajaLargo} + l.finalEspLargo)), l.cajaAncho,
+             l.cajaLargo};
+        b.x = Acota(C > 1 ? LL{l.finalX} + 5 + LL{c} * (LL{l.cajaAncho} + l.finalEspAncho)
+                          : LL{l.finalX} + (l.finalAncho / 2 - l.cajaAncho / 2));
     }
 }
 
@@ -201,10 +202,11 @@ TRect TModeloReactivo14::RectValor(int i) const {
     const int C = std::max(1, k == 0 ? l.inicioColumnas : l.cajaColumnas);
     const int G = k == 0 ? l.inicioEspAncho : l.cajaEspAncho;
     const int s = SlotDe(i);
-    TRect r{0, b.y + 5, l.elementoAncho, l.elementoLargo};
+    TRect r{0, Acota(LL{b.y} + 5), l.elementoAncho, l.elementoLargo};
     // Every slot of a box lies in one row; a start area with fewer columns
     // than values lays the extra ones over the first.
-    r.x = C > 1 ? b.x + 5 + ((s - 1) % C) * (G + l.elementoAncho) : b.x + (b.w / 2 - l.elementoAncho / 2);
+    r.x = Acota(C > 1 ? LL{b.x} + 5 + LL{(s - 1) % C} * (LL{G} + l.elementoAncho)
+                      : LL{b.x} + (b.w / 2 - l.elementoAncho / 2));
     return r;
 }
 

@@ -192,7 +192,8 @@ TRect TModeloReactivo17::RectSlot(int b, int s) const {
     const int GW = Campo(b, 5), GH = Campo(b, 6), H = Campo(b, 7);
     // Slot 0 lies one row above the box in its last column.
     const int r = s >= 1 ? (s - 1) / C : -1, c = s >= 1 ? (s - 1) % C : C - 1;
-    return {box.x + 5 + c * (ancho_ + GW), box.y + H + r * (largo_ + GH), ancho_, largo_};
+    return {Acota(LL{box.x} + 5 + LL{c} * (LL{ancho_} + GW)),
+            Acota(LL{box.y} + H + LL{r} * (LL{largo_} + GH)), ancho_, largo_};
 }
 
 bool TModeloReactivo17::Mover(int b, int s, int d, int t) {

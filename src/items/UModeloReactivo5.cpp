@@ -164,9 +164,9 @@ void TModeloReactivo5::Distribuir() {
         TRect& b = rects_[static_cast<size_t>(k)];
         b.w = l.categoriaAncho;
         b.h = l.categoriaLargo;
-        b.y = l.gruposY + 20 + r * (l.categoriaLargo + l.gruposEspLargo);
-        b.x = columnas > 1 ? l.gruposX + 5 + c * (l.categoriaAncho + l.gruposEspAncho)
-                           : l.gruposX + (l.gruposAncho / 2 - l.categoriaAncho / 2);
+        b.y = Acota(LL{l.gruposY} + 20 + LL{r} * (LL{l.categoriaLargo} + l.gruposEspLargo));
+        b.x = Acota(columnas > 1 ? LL{l.gruposX} + 5 + LL{c} * (LL{l.categoriaAncho} + l.gruposEspAncho)
+                                 : LL{l.gruposX} + (l.gruposAncho / 2 - l.categoriaAncho / 2));
     }
     // The start area holds a slot for every element from the start.
     for (int s = 1; s <= NumElementos(); ++s) Crecer(0, s);
@@ -195,8 +195,9 @@ TRect TModeloReactivo5::RectSlot(int k, int s) const {
     // No columns at all is laid out as one column.
     const int C = std::max(1, g.columnas);
     const int r = (s - 1) / C, c = (s - 1) % C;
-    TRect t{0, b.y + H + r * (L + g.espaciadoLargo), W, L};
-    t.x = C > 1 ? b.x + O + 5 + c * (W + g.espaciadoAncho) : b.x + O + (b.w / 2 - W / 2);
+    TRect t{0, Acota(LL{b.y} + H + LL{r} * (LL{L} + g.espaciadoLargo)), W, L};
+    t.x =
+        Acota(C > 1 ? LL{b.x} + O + 5 + LL{c} * (LL{W} + g.espaciadoAncho) : LL{b.x} + O + (b.w / 2 - W / 2));
     return t;
 }
 
