@@ -126,3 +126,25 @@ int Acota(long long v) {
 }
 
 }  // namespace reactivos
+
+namespace reactivos {
+
+void EscribeRegistros(pugi::xml_node respuestas, const std::vector<TStringData>& cajas,
+                      const std::vector<TStringData>& elementos) {
+    pugi::xml_node c = respuestas.append_child("Categorias");
+    for (const TStringData& r : cajas) uxml::AppendText(c, "categoria", r.Join());
+    pugi::xml_node e = respuestas.append_child("Elementos");
+    for (const TStringData& r : elementos) uxml::AppendText(e, "elemento", r.Join());
+}
+
+std::vector<TStringData> LeeRegistros(pugi::xml_node lista, const std::string& delimitador) {
+    std::vector<TStringData> v;
+    for (const pugi::xml_node n : Hijos(lista)) {
+        v.emplace_back();
+        v.back().Delimitador = delimitador;
+        ParseEstable(v.back(), ValorDe(n));
+    }
+    return v;
+}
+
+}  // namespace reactivos

@@ -90,7 +90,7 @@ std::vector<pugi::xml_node> Hijos(pugi::xml_node padre);
 
 }  // namespace reactivos
 
-class TStringData;
+#include "StringData.h"
 
 namespace reactivos {
 
@@ -107,5 +107,16 @@ namespace reactivos {
 // show, so that nonsense sizes give far-away boxes instead of overflows.
 int Acota(long long v);
 using LL = long long;
+
+}  // namespace reactivos
+
+namespace reactivos {
+
+// The answers of the box item types: `Categorias` with one `categoria` per
+// box record and `Elementos` with one `elemento` per element record.
+void EscribeRegistros(pugi::xml_node respuestas, const std::vector<TStringData>& cajas,
+                      const std::vector<TStringData>& elementos);
+// The records held by the children of `lista` (stable, see ParseEstable).
+std::vector<TStringData> LeeRegistros(pugi::xml_node lista, const std::string& delimitador);
 
 }  // namespace reactivos

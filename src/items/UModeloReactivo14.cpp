@@ -264,12 +264,9 @@ bool TModeloReactivo14::EstadoValido() const {
 bool TModeloReactivo14::RestoreAnswers(pugi::xml_node raiz) {
     const pugi::xml_node categorias = uxml::FindElement("respuestas/Categorias", raiz);
     if (!categorias) return false;
-    cajas_.clear();
-    for (const pugi::xml_node c : Hijos(categorias)) cajas_.push_back(Registro(ValorDe(c)));
-    if (const pugi::xml_node elementos = uxml::FindElement("respuestas/Elementos", raiz)) {
-        valores_.clear();
-        for (const pugi::xml_node e : Hijos(elementos)) valores_.push_back(Registro(ValorDe(e)));
-    }
+    cajas_ = LeeRegistros(categorias, ",");
+    if (const pugi::xml_node elementos = uxml::FindElement("respuestas/Elementos", raiz))
+        valores_ = LeeRegistros(elementos, ",");
     // Records that do not fit this list leave the item unanswered.
     if (!EstadoValido()) {
         Inicial();
@@ -306,10 +303,7 @@ void TModeloReactivo14::EscribirDetalle(pugi::xml_node califica) {
 }
 
 void TModeloReactivo14::WriteAnswers(pugi::xml_node respuestas) {
-    pugi::xml_node categorias = respuestas.append_child("Categorias");
-    for (const TStringData& c : cajas_) uxml::AppendText(categorias, "categoria", c.Join());
-    pugi::xml_node elementos = respuestas.append_child("Elementos");
-    for (const TStringData& e : valores_) uxml::AppendText(elementos, "elemento", e.Join());
+    EscribeRegistros(respuestas, cajas_, valores_);
 }
 
 }  // namespace reactivos

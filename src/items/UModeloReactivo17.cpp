@@ -261,12 +261,9 @@ bool TModeloReactivo17::RestoreAnswers(pugi::xml_node raiz) {
     if (!categorias) return false;
     const auto cajas = cajas_;
     const auto palabras = palabras_;
-    cajas_.clear();
-    for (const pugi::xml_node c : Hijos(categorias)) cajas_.push_back(Registro(ValorDe(c)));
-    if (const pugi::xml_node elementos = uxml::FindElement("respuestas/Elementos", raiz)) {
-        palabras_.clear();
-        for (const pugi::xml_node e : Hijos(elementos)) palabras_.push_back(Registro(ValorDe(e)));
-    }
+    cajas_ = LeeRegistros(categorias, "|");
+    if (const pugi::xml_node elementos = uxml::FindElement("respuestas/Elementos", raiz))
+        palabras_ = LeeRegistros(elementos, "|");
     // Records of another item leave this one unanswered.
     if (cajas_.size() != cajas.size() || palabras_.size() != palabras.size() || !EstadoValido()) {
         cajas_ = cajas;
@@ -339,10 +336,7 @@ void TModeloReactivo17::EscribirDetalle(pugi::xml_node califica) {
 }
 
 void TModeloReactivo17::WriteAnswers(pugi::xml_node respuestas) {
-    pugi::xml_node categorias = respuestas.append_child("Categorias");
-    for (const TStringData& c : cajas_) uxml::AppendText(categorias, "categoria", c.Join());
-    pugi::xml_node elementos = respuestas.append_child("Elementos");
-    for (const TStringData& p : palabras_) uxml::AppendText(elementos, "elemento", p.Join());
+    EscribeRegistros(respuestas, cajas_, palabras_);
 }
 
 }  // namespace reactivos

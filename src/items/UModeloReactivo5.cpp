@@ -298,17 +298,9 @@ bool TModeloReactivo5::RestoreAnswers(pugi::xml_node raiz) {
     if (!categorias) return false;
     const auto cajas = cajas_;
     const auto elementos = elementos_;
-    cajas_.clear();
-    for (const pugi::xml_node c : Hijos(categorias)) {
-        cajas_.push_back(Registro());
-        ParseEstable(cajas_.back(), ValorDe(c));
-    }
+    cajas_ = LeeRegistros(categorias, kSep);
     if (const pugi::xml_node lista = uxml::FindElement("respuestas/Elementos", raiz)) {
-        std::vector<TStringData> nuevos;
-        for (const pugi::xml_node e : Hijos(lista)) {
-            nuevos.push_back(Registro());
-            ParseEstable(nuevos.back(), ValorDe(e));
-        }
+        std::vector<TStringData> nuevos = LeeRegistros(lista, kSep);
         // Saved element records of another item leave this one unanswered.
         if (nuevos.size() == elementos_.size())
             elementos_ = std::move(nuevos);
@@ -373,10 +365,7 @@ void TModeloReactivo5::EscribirDetalle(pugi::xml_node califica) {
 }
 
 void TModeloReactivo5::WriteAnswers(pugi::xml_node respuestas) {
-    pugi::xml_node categorias = respuestas.append_child("Categorias");
-    for (const TStringData& c : cajas_) uxml::AppendText(categorias, "categoria", c.Join());
-    pugi::xml_node elementos = respuestas.append_child("Elementos");
-    for (const TStringData& e : elementos_) uxml::AppendText(elementos, "elemento", e.Join());
+    EscribeRegistros(respuestas, cajas_, elementos_);
 }
 
 }  // namespace reactivos
