@@ -160,6 +160,9 @@ protected:
     virtual bool GuardaCantPlay() const { return false; }
 
     void LeerBotonPaginas(pugi::xml_node base);
+    // The audio prompt's file; types that keep it inside their texts name
+    // it from there.
+    virtual std::string ArchivoAudio(pugi::xml_node raiz) const;
 
 private:
     friend std::unique_ptr<TModeloReactivo> CrearModeloReactivo(int tipo);

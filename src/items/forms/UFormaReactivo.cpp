@@ -97,6 +97,7 @@ void TFormaReactivo::LoadItem(const std::string& stream) {
     btnWeb_ = nullptr;
     imgBack_ = nullptr;
     pnlTexto_ = nullptr;
+    AntesDeCargar();
     if (!Modelo().Load(stream)) return;
 
     contenido_ = new QWidget(this);
