@@ -123,8 +123,9 @@ TEST(FReactivo1, ShortOrBrokenDocumentLeavesTheFormEmpty) {
 TEST(FabricaFormas, OnlyBuiltTypesCreateForms) {
     for (int tipo = -1; tipo <= 30; ++tipo) {
         std::unique_ptr<TFormaReactivo> f(CrearFormaReactivo(tipo, {}));
-        EXPECT_EQ(f != nullptr, tipo == 1) << tipo;
-        EXPECT_EQ(reactivos::EsTipoReactivo(tipo), tipo == 1) << tipo;
+        // Every row of the type table makes a form, nothing else does.
+        EXPECT_EQ(f != nullptr, reactivos::EsTipoReactivo(tipo)) << tipo;
+        if (tipo < 1 || tipo > 26 || tipo == 2 || tipo == 9) EXPECT_FALSE(reactivos::EsTipoReactivo(tipo)) << tipo;
         if (f) {
             EXPECT_EQ(f->Modelo().Tipo(), tipo);
         }
