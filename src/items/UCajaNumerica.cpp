@@ -67,6 +67,12 @@ std::string TCajaNumerica::Muestra(double valor) const {
     return fijo.substr(0, inicio) + agrupado + fijo.substr(finEntero);
 }
 
+std::string TCajaNumerica::AlSalir(std::string_view tecleado) const {
+    if (formatea) return Muestra(Numero(tecleado));
+    if (blancoEnCero && Numero(tecleado) == 0) return {};
+    return std::string(tecleado);
+}
+
 std::string TCajaNumerica::ParaEditar(std::string_view mostrado) {
     std::string s;
     for (char c : mostrado)

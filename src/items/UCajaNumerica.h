@@ -20,6 +20,9 @@ struct TCajaNumerica {
     int capacidad = 0;  // most characters that may be typed; 0: no limit
     int decimales = 2;  // places shown once the box is left
     bool blancoEnCero = true;
+    // Whether a left box shows its number formatted (places and thousands
+    // separators); otherwise it keeps the text as typed.
+    bool formatea = true;
 
     // Whether `texto` may stand in the box while the examinee types: an
     // optional sign as first character, digits, one "." (none in decimal
@@ -36,7 +39,7 @@ struct TCajaNumerica {
     std::string Muestra(double valor) const;
 
     // The shown text once the box is left with `tecleado` in it.
-    std::string AlSalir(std::string_view tecleado) const { return Muestra(Numero(tecleado)); }
+    std::string AlSalir(std::string_view tecleado) const;
 
     // A shown text as it is edited: without thousands separators.
     static std::string ParaEditar(std::string_view mostrado);
