@@ -94,7 +94,10 @@ TEST(Reactivo20, ChartDataAndBrokenDocuments) {
                                    cambia("<Color>255</Color>", ""),
                                    cambia("<ID_elemento>2</ID_elemento>", ""),
                                    cambia("<FontSize>8</FontSize>", ""),
-                                   cambia("<elementos>", "<otros>").replace(bueno.find("</elementos>") - 2, 0, "")}) {
+                                   [&] {
+                                       std::string s = cambia("<elementos>", "<otros>");
+                                       return s.replace(s.find("</elementos>"), 12, "</otros>");
+                                   }()}) {
         TModeloReactivo20 malo;
         EXPECT_THROW(malo.Load(doc), uxml::TErrorReactivo) << doc;
     }
