@@ -189,10 +189,10 @@ void TModeloReactivo12::EscribirDetalle(pugi::xml_node califica) {
         campos.Parse(r, "|");
         pugi::xml_node p = preguntas.append_child("PREGUNTA");
         uxml::AppendCData(p, "TEXTO", campos.Field(1));
-        uxml::AppendText(p.append_child("RESPUESTA"), "RESPUESTA", campos.Field(2));
+        uxml::AppendCData(p.append_child("RESPUESTA"), "RESPUESTA", campos.Field(2));
         uxml::AppendText(p, "TIPO", campos.Field(3));
         uxml::AppendText(p, "ERROR", campos.Field(4));
-        uxml::AppendText(p, "CAPTURA", campos.Field(5));
+        uxml::AppendCData(p, "CAPTURA", campos.Field(5));
         uxml::AppendText(p, "CALIFICA", campos.Field(6));
     }
 }

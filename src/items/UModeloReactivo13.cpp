@@ -69,7 +69,7 @@ TCalificacion TModeloReactivo13::Calificar() {
 
 void TModeloReactivo13::EscribirDetalle(pugi::xml_node califica) {
     pugi::xml_node r = califica.append_child("RESPUESTAS").append_child("RESPUESTA");
-    uxml::AppendText(r, "SUCESION", sucesion_);
+    uxml::AppendCData(r, "SUCESION", sucesion_);
     uxml::AppendText(r, "VALOR_CORRECTO", valor_);
     uxml::AppendText(r, "RESPUESTA", respuesta_);
     uxml::AppendText(r, "CALIFICA", puntosTexto_);

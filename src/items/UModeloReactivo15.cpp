@@ -126,7 +126,7 @@ TCalificacion TModeloReactivo15::Calificar() {
 
 void TModeloReactivo15::EscribirDetalle(pugi::xml_node califica) {
     pugi::xml_node r = califica.append_child("RESPUESTAS").append_child("RESPUESTA");
-    for (const TCota15& c : cotas_) uxml::AppendText(r, c.nombre.c_str(), c.texto);
+    for (const TCota15& c : cotas_) uxml::AppendCData(r, c.nombre.c_str(), c.texto);
     uxml::AppendText(r, "VALOR_CORRECTO", uxml::FormatNumber(volumen_));
     uxml::AppendText(r, "VALOR_ERROR", uxml::FormatNumber(error_));
     uxml::AppendText(r, "RESPUESTA", Mostrado());

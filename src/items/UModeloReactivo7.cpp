@@ -259,7 +259,12 @@ void TModeloReactivo7::EscribirDetalle(pugi::xml_node califica) {
         TMyStringData campos("|");
         campos.Parse(r, "|");
         pugi::xml_node e = lista.append_child("RESPUESTA");
-        for (int i = 0; i < 10; ++i) uxml::AppendText(e, nombres[i], campos.Field(i + 1));
+        // Units are HTML: they go as CDATA.
+        for (int i = 0; i < 10; ++i)
+            if (i == 3 || i == 8)
+                uxml::AppendCData(e, nombres[i], campos.Field(i + 1));
+            else
+                uxml::AppendText(e, nombres[i], campos.Field(i + 1));
     }
 }
 

@@ -61,7 +61,7 @@ TEST(Reactivo10, ScoreSectionAndAnswers) {
                      "<ERROR>0.005</ERROR><RESPUESTA>0.67</RESPUESTA><CALIFICA>1</CALIFICA></RESPUESTA>"),
               std::string::npos)
         << s;
-    EXPECT_NE(s.find("<respuestas><Valores><valor /><valor /><valor>.67</valor></Valores></respuestas>"),
+    EXPECT_NE(s.find("<respuestas><Valores><valor/><valor/><valor>.67</valor></Valores></respuestas>"),
               std::string::npos)
         << s;
     TModeloReactivo10 vacio;

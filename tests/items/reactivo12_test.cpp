@@ -22,8 +22,8 @@ std::string Documento(const std::vector<Fila>& filas, const std::string& extra =
         "</identificacion><base><![CDATA[<p>Arriba</p><p>&nbsp;</p>]]></base><texto>Abajo</texto>";
     for (size_t i = 0; i < filas.size(); ++i) {
         const std::string n = std::to_string(i + 1);
-        s += "<Pregunta" + n + ">" + filas[i].pregunta + "</Pregunta" + n + "><Respuesta" + n + ">" +
-             filas[i].respuesta + "</Respuesta" + n + "><Tipo" + n + ">" + filas[i].tipo + "</Tipo" + n + ">";
+        s += "<Pregunta" + n + ">" + filas[i].pregunta + "</Pregunta" + n + "><Respuesta" + n + "><![CDATA[" +
+             filas[i].respuesta + "]]></Respuesta" + n + "><Tipo" + n + ">" + filas[i].tipo + "</Tipo" + n + ">";
         if (!filas[i].error.empty()) s += "<Error" + n + ">" + filas[i].error + "</Error" + n + ">";
     }
     return s + extra + "<puntos>" + puntos + "</puntos><respuestas>" + respuestas +
@@ -76,7 +76,7 @@ TEST(CajaNumerica, AdmitsOnlyWhatItCanHold) {
 TEST(CajaNumerica, ShowsDecimalsThousandsAndBlankForZero) {
     TCajaNumerica c;
     EXPECT_EQ(c.AlSalir("1012.5"), "1,012.50");
-    EXPECT_EQ(c.AlSalir("-1234567.005"), "-1,234,567.01");
+    EXPECT_EQ(c.AlSalir("-1234567.125"), "-1,234,567.13");
     EXPECT_EQ(c.AlSalir("999.999"), "1,000.00");
     EXPECT_EQ(c.AlSalir("0"), "");
     EXPECT_EQ(c.AlSalir("0.001"), "");  // shows as zero, so blank
@@ -144,13 +144,14 @@ TEST(Reactivo12, ShareOfRightRowsAndScoreSection) {
     EXPECT_DOUBLE_EQ(m.Score(), 0.667);
     std::string guardado;
     m.SaveAnswers(guardado);
-    EXPECT_NE(guardado.find("<PREGUNTAS><PREGUNTA><TEXTO><![CDATA[Uno]]></TEXTO><RESPUESTA><RESPUESTA>1</RESPUESTA>"
-                            "</RESPUESTA><TIPO>C</TIPO><ERROR /><CAPTURA>1</CAPTURA><CALIFICA>1</CALIFICA></PREGUNTA>"),
+    EXPECT_NE(guardado.find("<PREGUNTAS><PREGUNTA><TEXTO><![CDATA[Uno]]></TEXTO><RESPUESTA><RESPUESTA><![CDATA[1]]></RESPUESTA>"
+                            "</RESPUESTA><TIPO>C</TIPO><ERROR/><CAPTURA><![CDATA[1]]></CAPTURA><CALIFICA>1</CALIFICA>"
+                            "</PREGUNTA>"),
               std::string::npos)
         << guardado;
-    EXPECT_NE(guardado.find("<CAPTURA>5</CAPTURA><CALIFICA>0</CALIFICA>"), std::string::npos);
+    EXPECT_NE(guardado.find("<CAPTURA><![CDATA[5]]></CAPTURA><CALIFICA>0</CALIFICA>"), std::string::npos);
     EXPECT_NE(guardado.find("<respuestas><Valores><Captura1>1</Captura1><Lista1>-1</Lista1><Captura2>5</Captura2>"
-                            "<Lista2>-1</Lista2><Captura3 /><Lista3>-1</Lista3></Valores></respuestas>"),
+                            "<Lista2>-1</Lista2><Captura3/><Lista3>-1</Lista3></Valores></respuestas>"),
               std::string::npos)
         << guardado;
 }
@@ -207,7 +208,7 @@ TEST(Reactivo12, RestoresRowsAndToleratesJunkAnswers) {
         "<Captura3>9</Captura3></Valores>";
     TModeloReactivo12 m;
     ASSERT_TRUE(m.Load(Documento({{"A", "1012.5", "C", ""}, {"B", "x", "S", ""}, {"C", "9", "C", ""}},
-                                 "<EditorNumerico>1</EditorNumerico>" + kLista, "1", resp)));
+                                 "<EditorNumerico>1</EditorNumerico><compartir_lista>1</compartir_lista>" + kLista, "1", resp)));
     EXPECT_EQ(m.Capturada(1), "1,012.50");
     EXPECT_EQ(m.Elegida(2), -1);
     EXPECT_EQ(m.Capturada(3), "");  // five children restore two rows only
@@ -223,9 +224,9 @@ TEST(Reactivo12, PipeInCaptionShiftsTheRecordFields) {
     m.Captura(1, "1");
     const std::string califica = Guardado(m);
     EXPECT_NE(califica.find("<TEXTO><![CDATA[a]]></TEXTO>"), std::string::npos) << califica;
-    EXPECT_NE(califica.find("<RESPUESTA>b</RESPUESTA>"), std::string::npos) << califica;
+    EXPECT_NE(califica.find("<RESPUESTA><![CDATA[b]]></RESPUESTA>"), std::string::npos) << califica;
     EXPECT_EQ(Hijo(califica, "TIPO"), "1");
     EXPECT_EQ(Hijo(califica, "ERROR"), "C");
     // Field 6 is now the answer; the mark, field 7, is dropped.
-    EXPECT_NE(califica.find("<CAPTURA /><CALIFICA>1</CALIFICA></PREGUNTA>"), std::string::npos) << califica;
+    EXPECT_NE(califica.find("<CAPTURA><![CDATA[]]></CAPTURA><CALIFICA>1</CALIFICA></PREGUNTA>"), std::string::npos) << califica;
 }

@@ -37,7 +37,7 @@ TEST(Reactivo13, RightOnlyWhenTheTrimmedTermMatchesExactly) {
         const std::string s = Guardado(m);
         const std::string p = c.bien ? "3" : "0";
         EXPECT_NE(s.find("<CALIFICA><TOTAL>1</TOTAL><CORRECTAS>" + p + "</CORRECTAS><CALIFICACION>" + p +
-                         "</CALIFICACION><RESPUESTAS><RESPUESTA><SUCESION>3, 7, 11, __</SUCESION><VALOR_CORRECTO>"),
+                         "</CALIFICACION><RESPUESTAS><RESPUESTA><SUCESION><![CDATA[3, 7, 11, __]]></SUCESION><VALOR_CORRECTO"),
                   std::string::npos)
             << c.valor << " / '" << c.respuesta << "' " << s;
         EXPECT_NE(s.find("<CALIFICA>" + p + "</CALIFICA></RESPUESTA></RESPUESTAS></CALIFICA>"), std::string::npos);

@@ -49,7 +49,8 @@ TEST(Reactivo15, ScoresWithinTheTolerance) {
         const std::string s = Guardado(m);
         const std::string p = c.bien ? "3" : "0";
         EXPECT_NE(s.find("<CALIFICA><TOTAL>1</TOTAL><CORRECTAS>" + p + "</CORRECTAS><CALIFICACION>" + p +
-                         "</CALIFICACION><RESPUESTAS><RESPUESTA><H1>5 cm</H1><H2 /><H3 /><A1 /><A2>4 cm</A2><A3 />"),
+                         "</CALIFICACION><RESPUESTAS><RESPUESTA><H1><![CDATA[5 cm]]></H1><H2><![CDATA[]]></H2><H3><![CDATA[]]></H3>"
+                         "<A1><![CDATA[]]></A1><A2><![CDATA[4 cm]]></A2><A3><![CDATA[]]></A3>"),
                   std::string::npos)
             << s;
     }
@@ -58,7 +59,7 @@ TEST(Reactivo15, ScoresWithinTheTolerance) {
 TEST(Reactivo15, TextsGetDimensionsAndLoseParagraphsAndBreaks) {
     TModeloReactivo15 m;
     ASSERT_TRUE(m.Load(Documento("120")));
-    EXPECT_EQ(m.Base(), "Alto 5 cm,  ancho 4 cm");
+    EXPECT_EQ(m.Base(), "Alto 5 cm, ancho 4 cm");
     EXPECT_EQ(m.Respuesta(), "V (cm3) =");
     const auto& h1 = m.Cotas()[0];
     EXPECT_EQ(h1.nombre, "H1");

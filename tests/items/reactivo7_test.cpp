@@ -72,10 +72,10 @@ TEST(Reactivo7, NumbersAndUnitsAreHalfCreditsEach) {
     EXPECT_EQ(Hijo(s, "CORRECTAS"), "3");
     EXPECT_EQ(Hijo(s, "CALIFICACION"), "3");
     EXPECT_EQ(Hijo(s, "USA_UNIDADES"), "S");
-    EXPECT_NE(s.find("<RESP_NUMERICO>5</RESP_NUMERICO><RESP_UNIDADES>m</RESP_UNIDADES><CALIFICA>1.000</CALIFICA>"),
+    EXPECT_NE(s.find("<RESP_NUMERICO>5</RESP_NUMERICO><RESP_UNIDADES><![CDATA[m]]></RESP_UNIDADES><CALIFICA>1.000</CALIFICA>"),
               std::string::npos)
         << s;
-    EXPECT_NE(s.find("<RESP_UNIDADES>m&lt;SUP&gt;2&lt;/SUP&gt;</RESP_UNIDADES><CALIFICA>0.500</CALIFICA>"),
+    EXPECT_NE(s.find("<RESP_UNIDADES><![CDATA[m<SUP>2</SUP>]]></RESP_UNIDADES><CALIFICA>0.500</CALIFICA>"),
               std::string::npos)
         << s;
     EXPECT_NE(s.find("<Valores><valor>||5|0</valor><valor>||6|1</valor><valor>|||-1</valor><valor>|||-1</valor>"
