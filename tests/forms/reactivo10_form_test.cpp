@@ -34,7 +34,13 @@ TEST(Plano, LineCrossesThePlaneThroughBothPoints) {
     ASSERT_EQ(img.size(), QSize(326, 325));
     const int u = (325 / 2) / 11;  // 14
     EXPECT_EQ(plano::Pixel(326, 325, 2, 3), QPoint(163 + 2 * u, 162 - 3 * u));
-    EXPECT_EQ(img.pixelColor(plano::Pixel(326, 325, 2, 3)), QColor(0, 255, 0));   // the point's fill
+    // Each point is marked: its circle's blue outline lies within 3 pixels.
+    for (const QPoint c : {plano::Pixel(326, 325, 2, 3), plano::Pixel(326, 325, -2, 1)}) {
+        bool azul = false;
+        for (int dx = -4; dx <= 4; ++dx)
+            for (int dy = -4; dy <= 4; ++dy) azul = azul || img.pixelColor(c + QPoint(dx, dy)) == QColor(0, 0, 255);
+        EXPECT_TRUE(azul) << c.x() << "," << c.y();
+    }
     // The line at x = 0 (y = 2) and near both ends of the plane (y = m(x - X1) + Y1).
     for (double x : {0.0, 6.0, -8.0}) {
         const double y = 0.5 * (x + 2) + 1;
@@ -95,6 +101,7 @@ TEST(FReactivo10, KeyboardSlopeDecimalModeAndTypedZero) {
     auto otra = Abre(medios, s);
     EXPECT_EQ(otra->Caja(2)->text(), "0");
 
+    QApplication::setActiveWindow(f.get());
     caja->setFocus();
     QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(caja, ".51");

@@ -42,7 +42,10 @@ TEST(FReactivo12, ShowsRowsRestoredAnswersAndNames) {
     EXPECT_TRUE(f->findChild<THtmlLabel*>("pnlBase")->TextoPlano().contains("1012.5 km"));
     ASSERT_TRUE(f->Caja(1) && f->Caja(2) && f->Lista(3));
     EXPECT_EQ(f->Caja(3), nullptr);
+    EXPECT_EQ(f->Modelo().Capturada(1), "1,012.50");
+    f->Caja(2)->setFocus();  // the first box had the focus: once left it shows its text formatted
     EXPECT_EQ(f->Caja(1)->text(), "1,012.50");
+    f->Caja(2)->clearFocus();
     EXPECT_EQ(f->Caja(2)->text(), "110.00");
     EXPECT_EQ(f->Lista(3)->currentIndex(), 1);
     EXPECT_EQ(f->Lista(3)->currentText(), "Tren");
@@ -99,6 +102,8 @@ TEST(FReactivo12, MouseClicksIntoABoxAndPicksAListEntry) {
     QTest::mouseClick(lista, Qt::LeftButton);
     QAbstractItemView* vista = lista->view();
     ASSERT_TRUE(vista->isVisible());
+    // The open list ignores a release that follows its opening too closely.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QRect r = vista->visualRect(vista->model()->index(2, 0));
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(lista->currentIndex(), 2);
@@ -118,7 +123,8 @@ TEST(FReactivo12, FreeTextBoxesTakeAnyCharacters) {
     EXPECT_EQ(f->Caja(1)->text(), "1,012.50");
     f->Caja(2)->setFocus();
     f->Caja(2)->clear();
-    QTest::keyClicks(f->Caja(2), QString::fromUtf8("112.5 km/h ñ"));
+    QTest::keyClicks(f->Caja(2), "112.5 km/h ");
+    f->Caja(2)->insert(QString::fromUtf8("ñ"));  // typed text outside ASCII
     const std::string guardado = Guarda(*f);
     EXPECT_TRUE(Contiene(guardado, "<Captura2>112.5 km/h \xF1</Captura2>")) << guardado;
 }

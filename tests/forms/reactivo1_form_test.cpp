@@ -125,7 +125,9 @@ TEST(FabricaFormas, OnlyBuiltTypesCreateForms) {
         std::unique_ptr<TFormaReactivo> f(CrearFormaReactivo(tipo, {}));
         // Every row of the type table makes a form, nothing else does.
         EXPECT_EQ(f != nullptr, reactivos::EsTipoReactivo(tipo)) << tipo;
-        if (tipo < 1 || tipo > 26 || tipo == 2 || tipo == 9) EXPECT_FALSE(reactivos::EsTipoReactivo(tipo)) << tipo;
+        if (tipo < 1 || tipo > 26 || tipo == 2 || tipo == 9) {
+            EXPECT_FALSE(reactivos::EsTipoReactivo(tipo)) << tipo;
+        }
         if (f) {
             EXPECT_EQ(f->Modelo().Tipo(), tipo);
         }

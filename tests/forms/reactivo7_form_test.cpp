@@ -87,6 +87,8 @@ TEST(FReactivo7, MouseOpensTheUnitListAndFractionRowsHaveTwoBoxes) {
     QTest::mouseClick(lista, Qt::LeftButton);
     QAbstractItemView* vista = lista->view();
     ASSERT_TRUE(vista->isVisible());
+    // The open list ignores a release that follows its opening too closely.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(0, 0)).center());
     EXPECT_EQ(f->Modelo().UnidadElegida(1), 0);
 

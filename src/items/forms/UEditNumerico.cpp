@@ -3,9 +3,8 @@
 #include <QKeyEvent>
 
 QValidator::State TValidadorNumerico::validate(QString& input, int&) const {
-    // Shown texts carry thousands separators; they are not typed.
-    const QString plano = QString(input).remove(',');
-    return reglas.Admite(plano.toStdString()) ? Acceptable : Invalid;
+    // Thousands separators are only shown, never typed.
+    return reglas.Admite(input.toStdString()) ? Acceptable : Invalid;
 }
 
 TEditNumerico::TEditNumerico(QWidget* parent) : QLineEdit(parent), validador_(new TValidadorNumerico(this)) {
