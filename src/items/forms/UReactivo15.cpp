@@ -98,7 +98,7 @@ void TFReactivo15::ConstruirRespuesta() {
     tiraLetrero->setVisible(letrero > 0);
     auto* lbl = new THtmlLabel(tiraLetrero);
     lbl->setObjectName("lblRespuesta");
-    lbl->setGeometry(0, 13, letrero, std::max(0, alto - 13));
+    lbl->setGeometry(2, 16, std::max(0, letrero - 2), std::max(0, alto - 16));
     lbl->setFont(fuente);
     lbl->SetColorTexto(color);
     lbl->SetHtml(m.Respuesta());
@@ -129,7 +129,7 @@ void TFReactivo15::ConstruirRespuesta() {
     QWidget* tiraUnidad = Tira(panel, "pnlUnidades", letrero + 58, 88, alto);
     auto* unidad = new THtmlLabel(tiraUnidad);
     unidad->setObjectName("lblUnidades");
-    unidad->setGeometry(1, 13, 86, std::max(0, alto - 13));
+    unidad->setGeometry(1, 16, 86, std::max(0, alto - 16));
     unidad->setFont(fuente);
     unidad->SetColorTexto(color);
     unidad->SetHtml(m.Unidad());

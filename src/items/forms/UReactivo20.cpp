@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QFrame>
+#include <QGraphicsLayout>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
@@ -73,6 +74,7 @@ void TFReactivo20::ConstruirGrafica() {
     auto* chart = new QChart();
     chart->legend()->hide();
     chart->setMargins(QMargins());
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
     chart->setBackgroundBrush(vista::ColorQt(g.colorFondo));
     chart->setPlotAreaBackgroundBrush(Qt::white);
@@ -168,7 +170,10 @@ void TFReactivo20::ConstruirRespuesta() {
 
     QWidget* tiraLetrero = Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
     tiraLetrero->setVisible(letrero > 0);
-    Html(tiraLetrero, "lblRespuesta", QRect(2, 0, std::max(0, letrero - 4), alto), m.TextoRespuesta(), fuente, color);
+    // The texts stand level with the box.
+    const int yTexto = std::max(0, (alto - 26) / 2 + 2);
+    Html(tiraLetrero, "lblRespuesta", QRect(2, yTexto, std::max(0, letrero - 4), alto - yTexto), m.TextoRespuesta(),
+         fuente, color);
     QWidget* tiraCaja = Tira(panel, "pnlCaja", letrero, 58, alto);
     const int y = std::max(0, (alto - 26) / 2);
     auto* marco = new QFrame(tiraCaja);
@@ -192,7 +197,7 @@ void TFReactivo20::ConstruirRespuesta() {
         edValorC_->setText(QString::fromStdString(modelo_.Mostrado()));
     });
     QWidget* tiraLeyenda = Tira(panel, "pnlLeyenda", letrero + 58, 102, alto);
-    Html(tiraLeyenda, "lblLeyenda", QRect(2, 0, 98, alto), m.TextoLeyenda(), fuente, color);
+    Html(tiraLeyenda, "lblLeyenda", QRect(2, yTexto, 98, alto - yTexto), m.TextoLeyenda(), fuente, color);
 
     QString nombre = Plano(m.TextoRespuesta());
     const QString unidad = Plano(m.TextoLeyenda());
