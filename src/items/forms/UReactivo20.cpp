@@ -83,10 +83,15 @@ void TFReactivo20::ConstruirGrafica() {
     const QFont fuente = vista::FuenteQt(g.fuente, font());
     const QColor colorTexto = vista::ColorQt(g.fuente.color);
 
+    // Past this many bars or slices a chart is unreadable and slow to build,
+    // so the rest are left out of the picture (they are still in the item).
+    constexpr int kMaxDatos = 100;
+    const int datos = std::min(static_cast<int>(g.datos.size()), kMaxDatos);
     QStringList descripcion;
     if (g.pastel) {
         auto* pastel = new QPieSeries();
-        for (const auto& d : g.datos) {
+        for (int i = 0; i < datos; ++i) {
+            const auto& d = g.datos[i];
             QPieSlice* s = pastel->append(win1252::ToQString(d.elemento), d.valor);
             s->setColor(vista::ColorQt(d.color));
             s->setLabelFont(fuente);
@@ -104,7 +109,8 @@ void TFReactivo20::ConstruirGrafica() {
         // keeps the datum's colour.
         auto* barras = new QStackedBarSeries();
         QStringList categorias;
-        const int n = static_cast<int>(g.datos.size());
+        // Every bar is a set of its own, which costs bars x bars values.
+        const int n = datos;
         for (int i = 0; i < n; ++i) {
             const auto& d = g.datos[i];
             categorias << win1252::ToQString(d.elemento);
