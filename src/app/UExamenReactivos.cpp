@@ -92,7 +92,7 @@ bool TFExamen::Login() {
     } catch (const std::exception&) {
         // The exam goes on with what was opened.
     }
-    NMalla21->onAviso = [this](const std::string& t) { Avisa(TipoAviso::Error, t); };
+    NMalla21->SetNotificador(&avisos_);
     NMalla21->SetNoBotones(180);
     NMalla21->SetHabilitados(paquetes_->ItemCount());
     for (int i = 1; i <= paquetes_->ItemCount(); ++i) {

@@ -64,8 +64,8 @@ void TNMalla2::CambiaTamano() {
 }
 
 void TNMalla2::Aviso(const std::string& texto) {
-    if (onAviso) {
-        onAviso(texto);
+    if (avisos_) {
+        avisos_->Muestra(TipoAviso::Error, texto);
         return;
     }
     // A refused value is an error of whoever set it: an error box.

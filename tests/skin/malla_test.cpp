@@ -247,8 +247,8 @@ TEST(TNMalla2, DrawsTheStripPicturesAndReportsSelections) {
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 20; ++x) strip.setPixelColor(i * 20 + x, y, colours[i]);
     TNMalla2 grid;
-    std::vector<std::string> avisos;
-    grid.onAviso = [&](const std::string& t) { avisos.push_back(t); };
+    NotificadorRegistro registro;
+    grid.SetNotificador(&registro);
     grid.SetNoBotones(180);
     grid.SetColumnas(5);
     grid.SetBotones(strip);
@@ -257,7 +257,9 @@ TEST(TNMalla2, DrawsTheStripPicturesAndReportsSelections) {
     EXPECT_EQ(grid.AnchoBoton(), 20);
     EXPECT_EQ(grid.LargoBoton(), 12);
     grid.SetHabilitados(200);
-    EXPECT_EQ(avisos, std::vector<std::string>{"Sólo se permiten valores entre 1 y 1000"});
+    ASSERT_EQ(registro.avisos.size(), 1u);
+    EXPECT_EQ(registro.avisos[0].tipo, TipoAviso::Error);
+    EXPECT_EQ(registro.avisos[0].texto, "Sólo se permiten valores entre 1 y 1000");
 
     std::vector<std::pair<int, int>> sel;
     grid.OnSelCelda = [&](TNMalla2*, int n, int v) { sel.emplace_back(n, v); };
