@@ -18,21 +18,6 @@ TFReactivo10::TFReactivo10(TContextoReactivo contexto, QWidget* owner)
 
 REGISTRA_FORMA(10, TFReactivo10)
 
-namespace {
-
-QWidget* Tira(QWidget* padre, const char* nombre, int x, int w, int h) {
-    auto* t = new QWidget(padre);
-    t->setObjectName(nombre);
-    t->setGeometry(x, 0, w, h);
-    t->setAutoFillBackground(true);
-    QPalette p = t->palette();
-    p.setColor(QPalette::Window, QColor(70, 70, 70));
-    t->setPalette(p);
-    return t;
-}
-
-}  // namespace
-
 void TFReactivo10::ConstruirTipo() {
     const TModeloReactivo10& m = modelo_;
     if (PanelTexto()) PanelTexto()->SetHtml(m.Base());
@@ -44,8 +29,10 @@ void TFReactivo10::ConstruirTipo() {
     plano_->setGeometry(r);
     QImage fondo;
     if (!m.ImagenPlano().empty()) fondo = CargaPictureMedio(m.ImagenPlano());
-    plano_->setPixmap(QPixmap::fromImage(plano::DibujaPlano(r.width(), r.height(), fondo, m.X1(), m.Y1(), m.X2(), m.Y2())));
-    plano_->setAccessibleName(QString("Plano: puntos (%1, %2) y (%3, %4)").arg(m.X1()).arg(m.Y1()).arg(m.X2()).arg(m.Y2()));
+    plano_->setPixmap(
+        QPixmap::fromImage(plano::DibujaPlano(r.width(), r.height(), fondo, m.X1(), m.Y1(), m.X2(), m.Y2())));
+    plano_->setAccessibleName(
+        QString("Plano: puntos (%1, %2) y (%3, %4)").arg(m.X1()).arg(m.Y1()).arg(m.X2()).arg(m.Y2()));
 
     const reactivos::TPanel& pr = m.PanelRespuesta();
     auto* panel = new QWidget(Contenido());
@@ -54,7 +41,7 @@ void TFReactivo10::ConstruirTipo() {
     const int alto = panel->height();
     const QFont fuente = vista::FuenteQt(pr.fuente, font());
 
-    QWidget* tiraLeyenda = Tira(panel, "pnlLeyenda", 0, 72, alto);
+    QWidget* tiraLeyenda = vista::Tira(panel, "pnlLeyenda", 0, 72, alto);
     auto* lbl = new QLabel("Respuesta :", tiraLeyenda);
     lbl->setObjectName("lblRespuesta");
     lbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -64,7 +51,7 @@ void TFReactivo10::ConstruirTipo() {
     pl.setColor(QPalette::WindowText, Qt::white);
     lbl->setPalette(pl);
 
-    QWidget* tiraCaja = Tira(panel, "pnlValor", 72, 76, alto);
+    QWidget* tiraCaja = vista::Tira(panel, "pnlValor", 72, 76, alto);
     const int y = std::max(0, (alto - 23) / 2);
     auto* marco = new QFrame(tiraCaja);
     marco->setGeometry(4, y, 53, 23);

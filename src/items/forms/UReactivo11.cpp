@@ -20,17 +20,6 @@ REGISTRA_FORMA(11, TFReactivo11)
 
 namespace {
 
-QWidget* Tira(QWidget* padre, const char* nombre, int x, int w, int h) {
-    auto* t = new QWidget(padre);
-    t->setObjectName(nombre);
-    t->setGeometry(x, 0, w, h);
-    t->setAutoFillBackground(true);
-    QPalette p = t->palette();
-    p.setColor(QPalette::Window, QColor(70, 70, 70));
-    t->setPalette(p);
-    return t;
-}
-
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QPoint en, const QFont& fuente,
                  const QColor& color) {
     auto* l = new QLabel(texto, padre);
@@ -79,12 +68,12 @@ void TFReactivo11::ConstruirRespuesta() {
     const int alto = panel->height();
     const int letrero = std::max(0, pr.anchoLetrero);
 
-    QWidget* tiraLetrero = Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
+    QWidget* tiraLetrero = vista::Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
     tiraLetrero->setVisible(letrero > 0);
     const QString leyenda = win1252::ToQString(m.Respuesta());
     Etiqueta(tiraLetrero, "lblRespuesta", leyenda, {0, 17}, fuente, color);
 
-    QWidget* tiraCaja = Tira(panel, "pnlCaja", letrero, 58, alto);
+    QWidget* tiraCaja = vista::Tira(panel, "pnlCaja", letrero, 58, alto);
     auto* marco = new QFrame(tiraCaja);
     marco->setObjectName("BordeValorC");
     marco->setGeometry(1, 14, 53, 23);
@@ -107,13 +96,14 @@ void TFReactivo11::ConstruirRespuesta() {
         edValorC_->setText(QString::fromStdString(modelo_.Mostrado()));
     });
 
-    QWidget* tiraUnidad = Tira(panel, "pnlUnidades", letrero + 58, 88, alto);
+    QWidget* tiraUnidad = vista::Tira(panel, "pnlUnidades", letrero + 58, 88, alto);
     const QString unidad = win1252::ToQString(m.Unidades());
     Etiqueta(tiraUnidad, "lblUnidades", unidad, {1, 19}, fuente, color);
 
     // The box says what it asks for: the caption and the unit.
     QString nombre = leyenda.trimmed();
-    if (!unidad.trimmed().isEmpty()) nombre += (nombre.isEmpty() ? "" : " ") + QString("(%1)").arg(unidad.trimmed());
+    if (!unidad.trimmed().isEmpty())
+        nombre += (nombre.isEmpty() ? "" : " ") + QString("(%1)").arg(unidad.trimmed());
     edValorC_->setAccessibleName(nombre.isEmpty() ? QString("Respuesta") : nombre);
 }
 

@@ -43,17 +43,6 @@ THtmlLabel* Texto(QWidget* padre, const char* nombre, const reactivos::TPanel& p
     return l;
 }
 
-QWidget* Tira(QWidget* padre, const char* nombre, int x) {
-    auto* t = new QWidget(padre);
-    t->setObjectName(nombre);
-    t->setGeometry(x, 0, 70, 41);
-    t->setAutoFillBackground(true);
-    QPalette p = t->palette();
-    p.setColor(QPalette::Window, QColor(70, 70, 70));
-    t->setPalette(p);
-    return t;
-}
-
 }  // namespace
 
 void TFReactivo13::ConstruirTipo() {
@@ -67,7 +56,7 @@ void TFReactivo13::ConstruirTipo() {
     panel->setObjectName("pnlRespuesta");
     panel->setGeometry(pr.x, pr.y, 177, 41);
     const bool conLeyenda = !pr.leyenda.empty();
-    QWidget* tiraLeyenda = Tira(panel, "pnlLeyenda", 0);
+    QWidget* tiraLeyenda = vista::Tira(panel, "pnlLeyenda", 0, 70, 41);
     tiraLeyenda->setVisible(conLeyenda);
     const QString leyenda = win1252::ToQString(pr.leyenda);
     auto* lbl = new QLabel(leyenda, tiraLeyenda);
@@ -80,13 +69,14 @@ void TFReactivo13::ConstruirTipo() {
     lbl->setPalette(pl);
     lbl->adjustSize();
 
-    QWidget* tiraValor = Tira(panel, "pnlValor", conLeyenda ? 70 : 0);
+    QWidget* tiraValor = vista::Tira(panel, "pnlValor", conLeyenda ? 70 : 0, 70, 41);
     auto* marco = new QFrame(tiraValor);
     marco->setObjectName("BordeValor");
     marco->setGeometry(3, 5, 59, 28);
     marco->setAutoFillBackground(true);
     QPalette pm = marco->palette();
-    pm.setColor(QPalette::Window, pr.cajaColorBorde ? vista::ColorQt(*pr.cajaColorBorde) : QColor(255, 158, 0));
+    pm.setColor(QPalette::Window,
+                pr.cajaColorBorde ? vista::ColorQt(*pr.cajaColorBorde) : QColor(255, 158, 0));
     marco->setPalette(pm);
     edValor_ = new QLineEdit(tiraValor);
     edValor_->setObjectName("edValor");

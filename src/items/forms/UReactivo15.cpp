@@ -21,17 +21,6 @@ REGISTRA_FORMA(15, TFReactivo15)
 
 namespace {
 
-QWidget* Tira(QWidget* padre, const char* nombre, int x, int w, int h) {
-    auto* t = new QWidget(padre);
-    t->setObjectName(nombre);
-    t->setGeometry(x, 0, std::max(0, w), h);
-    t->setAutoFillBackground(true);
-    QPalette p = t->palette();
-    p.setColor(QPalette::Window, QColor(70, 70, 70));
-    t->setPalette(p);
-    return t;
-}
-
 QString Plano(const std::string& html) {
     QTextDocument d;
     d.setHtml(HtmlParaQt(win1252::ToQString(html)));
@@ -94,7 +83,7 @@ void TFReactivo15::ConstruirRespuesta() {
     const QColor color = vista::ColorQt(pr.fuente.color);
     const int letrero = std::max(0, m.AnchoLetrero());
 
-    QWidget* tiraLetrero = Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
+    QWidget* tiraLetrero = vista::Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
     tiraLetrero->setVisible(letrero > 0);
     auto* lbl = new THtmlLabel(tiraLetrero);
     lbl->setObjectName("lblRespuesta");
@@ -103,7 +92,7 @@ void TFReactivo15::ConstruirRespuesta() {
     lbl->SetColorTexto(color);
     lbl->SetHtml(m.Respuesta());
 
-    QWidget* tiraCaja = Tira(panel, "pnlCaja", letrero, 58, alto);
+    QWidget* tiraCaja = vista::Tira(panel, "pnlCaja", letrero, 58, alto);
     auto* marco = new QFrame(tiraCaja);
     marco->setGeometry(0, 13, 55, 26);
     marco->setAutoFillBackground(true);
@@ -126,7 +115,7 @@ void TFReactivo15::ConstruirRespuesta() {
         edValorC_->setText(QString::fromStdString(modelo_.Mostrado()));
     });
 
-    QWidget* tiraUnidad = Tira(panel, "pnlUnidades", letrero + 58, 88, alto);
+    QWidget* tiraUnidad = vista::Tira(panel, "pnlUnidades", letrero + 58, 88, alto);
     auto* unidad = new THtmlLabel(tiraUnidad);
     unidad->setObjectName("lblUnidades");
     unidad->setGeometry(1, 16, 86, std::max(0, alto - 16));

@@ -1,6 +1,7 @@
 #include "UReactivo20.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QFrame>
@@ -8,7 +9,6 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
-#include <QBarSet>
 #include <QTextDocument>
 #include <QValueAxis>
 
@@ -29,17 +29,6 @@ TFReactivo20::TFReactivo20(TContextoReactivo contexto, QWidget* owner)
 REGISTRA_FORMA(20, TFReactivo20)
 
 namespace {
-
-QWidget* Tira(QWidget* padre, const char* nombre, int x, int w, int h) {
-    auto* t = new QWidget(padre);
-    t->setObjectName(nombre);
-    t->setGeometry(x, 0, std::max(0, w), h);
-    t->setAutoFillBackground(true);
-    QPalette p = t->palette();
-    p.setColor(QPalette::Window, QColor(70, 70, 70));
-    t->setPalette(p);
-    return t;
-}
 
 THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string& html, const QFont& f,
                  const QColor& c) {
@@ -148,7 +137,8 @@ void TFReactivo20::ConstruirGrafica() {
         barras->attachAxis(ejeX);
         barras->attachAxis(ejeY);
     }
-    for (const auto& d : g.datos) descripcion << QString("%1: %2").arg(win1252::ToQString(d.elemento)).arg(d.valor);
+    for (const auto& d : g.datos)
+        descripcion << QString("%1: %2").arg(win1252::ToQString(d.elemento)).arg(d.valor);
 
     vGrafica_ = new QChartView(chart, Contenido());
     vGrafica_->setObjectName("vGrafica");
@@ -174,13 +164,13 @@ void TFReactivo20::ConstruirRespuesta() {
     const QColor color = vista::ColorQt(pr.fuente.color);
     const int letrero = std::max(0, m.AnchoLetrero());
 
-    QWidget* tiraLetrero = Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
+    QWidget* tiraLetrero = vista::Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
     tiraLetrero->setVisible(letrero > 0);
     // The texts stand level with the box.
     const int yTexto = std::max(0, (alto - 26) / 2 + 2);
-    Html(tiraLetrero, "lblRespuesta", QRect(2, yTexto, std::max(0, letrero - 4), alto - yTexto), m.TextoRespuesta(),
-         fuente, color);
-    QWidget* tiraCaja = Tira(panel, "pnlCaja", letrero, 58, alto);
+    Html(tiraLetrero, "lblRespuesta", QRect(2, yTexto, std::max(0, letrero - 4), alto - yTexto),
+         m.TextoRespuesta(), fuente, color);
+    QWidget* tiraCaja = vista::Tira(panel, "pnlCaja", letrero, 58, alto);
     const int y = std::max(0, (alto - 26) / 2);
     auto* marco = new QFrame(tiraCaja);
     marco->setGeometry(1, y, 55, 26);
@@ -202,7 +192,7 @@ void TFReactivo20::ConstruirRespuesta() {
         modelo_.Escribe(tecleado.toStdString());
         edValorC_->setText(QString::fromStdString(modelo_.Mostrado()));
     });
-    QWidget* tiraLeyenda = Tira(panel, "pnlLeyenda", letrero + 58, 102, alto);
+    QWidget* tiraLeyenda = vista::Tira(panel, "pnlLeyenda", letrero + 58, 102, alto);
     Html(tiraLeyenda, "lblLeyenda", QRect(2, yTexto, 98, alto - yTexto), m.TextoLeyenda(), fuente, color);
 
     QString nombre = Plano(m.TextoRespuesta());

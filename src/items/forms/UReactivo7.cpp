@@ -15,7 +15,8 @@ using reactivos::TCaja7;
 using reactivos::TFila7;
 using reactivos::TModeloReactivo7;
 
-TFReactivo7::TFReactivo7(TContextoReactivo contexto, QWidget* owner) : TFormaReactivo(std::move(contexto), owner) {
+TFReactivo7::TFReactivo7(TContextoReactivo contexto, QWidget* owner)
+    : TFormaReactivo(std::move(contexto), owner) {
     setObjectName("FReactivo7");
     modelo_.avisoEvaluador = [this](const std::string& mensaje) { Avisa(TipoAviso::Error, mensaje); };
 }
@@ -28,17 +29,6 @@ QString TextoDeHtml(const std::string& html) {
     QTextDocument d;
     d.setHtml(HtmlParaQt(win1252::ToQString(html)));
     return d.toPlainText().trimmed();
-}
-
-QWidget* Tira(QWidget* padre, const QString& nombre, int x, int w, int h) {
-    auto* t = new QWidget(padre);
-    t->setObjectName(nombre);
-    t->setGeometry(x, 0, std::max(0, w), h);
-    t->setAutoFillBackground(true);
-    QPalette p = t->palette();
-    p.setColor(QPalette::Window, QColor(70, 70, 70));
-    t->setPalette(p);
-    return t;
 }
 
 void Colores(QWidget* w, uint32_t fondo, uint32_t texto) {
@@ -97,7 +87,7 @@ void TFReactivo7::ConstruirFila(int n) {
     const QColor color = vista::ColorQt(f.panel.fuente.color);
     const QFont fuenteCaja = vista::FuenteQt(f.fuenteCaja, font());
 
-    QWidget* tiraLeyenda = Tira(fila, QString("pnlLeyenda%1").arg(n), 0, f.wLeyenda, alto);
+    QWidget* tiraLeyenda = vista::Tira(fila, QString("pnlLeyenda%1").arg(n), 0, f.wLeyenda, alto);
     const QString leyenda = win1252::ToQString(f.leyenda);
     auto* lbl = new QLabel(leyenda, tiraLeyenda);
     lbl->setObjectName(QString("lblLeyenda%1").arg(n));
@@ -111,8 +101,9 @@ void TFReactivo7::ConstruirFila(int n) {
 
     const QString unidadTexto = TextoDeHtml(f.unidad);
     const QString nombre = leyenda.trimmed().isEmpty() ? QString("Respuesta %1").arg(n) : leyenda.trimmed();
-    const QString conUnidad =
-        !modelo_.ConUnidades() && !unidadTexto.isEmpty() ? QString("%1 (%2)").arg(nombre, unidadTexto) : nombre;
+    const QString conUnidad = !modelo_.ConUnidades() && !unidadTexto.isEmpty()
+                                  ? QString("%1 (%2)").arg(nombre, unidadTexto)
+                                  : nombre;
 
     auto nuevaCaja = [&](QWidget* tira, TCaja7 cual, QRect r, const QString& accesible) {
         auto* marco = new QFrame(tira);
@@ -142,7 +133,7 @@ void TFReactivo7::ConstruirFila(int n) {
     int x = f.wLeyenda;
     int yCaja = std::max(2, (alto - 20) / 2);
     if (modelo_.Fraccion()) {
-        QWidget* tira = Tira(fila, QString("pnlFraccional%1").arg(n), x, f.wFraccional, alto);
+        QWidget* tira = vista::Tira(fila, QString("pnlFraccional%1").arg(n), x, f.wFraccional, alto);
         const int media = alto / 2;
         const int w = std::max(10, f.wFraccional - 8);
         nuevaCaja(tira, TCaja7::Numerador, QRect(4, 2, w, media - 5), conUnidad + " numerador");
@@ -157,13 +148,13 @@ void TFReactivo7::ConstruirFila(int n) {
         x += f.wFraccional;
         yCaja = 2;
     } else {
-        Tira(fila, QString("pnlNumerico%1").arg(n), x, f.wNumerico, alto);
+        vista::Tira(fila, QString("pnlNumerico%1").arg(n), x, f.wNumerico, alto);
         QWidget* tira = fila->findChild<QWidget*>(QString("pnlNumerico%1").arg(n));
         nuevaCaja(tira, TCaja7::Numero, QRect(4, yCaja, std::max(10, f.wNumerico - 8), 20), conUnidad);
         x += f.wNumerico;
     }
 
-    QWidget* tiraUnidad = Tira(fila, QString("pnlUnidades%1").arg(n), x, f.wUnidades, alto);
+    QWidget* tiraUnidad = vista::Tira(fila, QString("pnlUnidades%1").arg(n), x, f.wUnidades, alto);
     if (!modelo_.ConUnidades()) {
         auto* unidad = new THtmlLabel(tiraUnidad);
         unidad->setObjectName(QString("lblUnidad%1").arg(n));
@@ -196,7 +187,8 @@ void TFReactivo7::MuestraUnidad(int n) {
     const TFila7& f = modelo_.Filas()[n - 1];
     Colores(lista, f.cajaColor, f.fuenteCaja.color);
     // A unit with a raised part sits higher, level with its exponent.
-    const bool sup = QString::fromStdString(modelo_.TextoUnidadElegida(n)).contains("SUP", Qt::CaseInsensitive);
+    const bool sup =
+        QString::fromStdString(modelo_.TextoUnidadElegida(n)).contains("SUP", Qt::CaseInsensitive);
     lista->move(lista->x(), std::max(0, yLista_[n - 1] - (sup ? 10 : 0)));
 }
 
