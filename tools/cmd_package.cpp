@@ -201,14 +201,22 @@ int Results(std::vector<std::string> args) {
         for (std::size_t c = 0; c < std::size(kColumnas); ++c) out << (c ? "," : "") << kColumnas[c];
     if (!json) out << "\n";
     bool primero = true;
+    int ilegibles = 0;
     for (const auto& file : args) {
         TFPaquetes paquetes;
         AbrePaquete(paquetes, file, password);
         for (int n = 1; n <= paquetes.ItemCount(); ++n) {
             std::string documento;
-            const auto [total, correctas] = paquetes.FetchItem(n, documento)
-                                                ? ScoreSection(documento)
-                                                : std::pair<std::string, std::string>{};
+            const bool leido = paquetes.FetchItem(n, documento);
+            // The row stays (its status and score come from the item table),
+            // but the gap is named and the run fails.
+            if (!leido) {
+                std::cerr << file << ": item " << n << " (" << win1252::ToUtf8(paquetes.ItemName(n))
+                          << "): its document cannot be read\n";
+                ++ilegibles;
+            }
+            const auto [total, correctas] =
+                leido ? ScoreSection(documento) : std::pair<std::string, std::string>{};
             const auto u = [](const std::string& bytes) { return win1252::ToUtf8(bytes); };
             const std::string valores[] = {Ficha(file),
                                            std::to_string(n),
@@ -233,7 +241,7 @@ int Results(std::vector<std::string> args) {
     }
     if (json) out << (primero ? "]\n" : "\n]\n");
     std::cout << out.str();
-    return 0;
+    return ilegibles == 0 ? 0 : 1;
 }
 
 const ToolCommandRegistration kItems({"items", "items STATEFILE [--password P]",

@@ -3,16 +3,55 @@
 #include <QStandardPaths>
 #include <cctype>
 #include <exception>
+#include <map>
+#include <set>
+#include <fstream>
 
 #include "Claves.h"
 #include "MyIniFile.h"
 #include "Win1252.h"
+
+namespace {
+
+std::string Mayusculas(std::string texto) {
+    for (auto& c : texto) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return texto;
+}
+
+}  // namespace
+
+bool ConfiguracionBienFormada(const std::vector<std::string>& lineas, const std::string& seccionSello) {
+    const std::map<std::string, std::set<std::string>> conocidas = {
+        {Mayusculas(seccionSello), {"SELLO"}},
+        {"CONFIGURACION", {"INSTITUCION"}},
+        {"INTERFACE", {"TITULO", "FICHA", "NOMBRE", "CARRERA", "INSTRUCCIONES"}},
+    };
+    const std::set<std::string>* claves = nullptr;  // keys of the section being read, if the program reads it
+    for (const auto& linea : lineas) {
+        for (unsigned char c : linea)
+            if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+        if (linea.empty()) continue;
+        if (linea.front() == '[' && linea.back() == ']') {
+            const auto s = conocidas.find(Mayusculas(linea.substr(1, linea.size() - 2)));
+            claves = s == conocidas.end() ? nullptr : &s->second;
+            continue;
+        }
+        if (!claves) continue;
+        const auto igual = linea.find('=');
+        if (igual == std::string::npos || !claves->count(linea.substr(0, igual))) return false;
+    }
+    return true;
+}
 
 std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpetaPrograma) {
     const auto archivo = carpetaPrograma / "Tesvar0.dat";
     if (!std::filesystem::is_regular_file(archivo)) return std::nullopt;
     try {
         const TMyIniFile ini(archivo, claves::Claves().ClaveInicio);
+        // A damaged byte can leave the stamp whole and garble another line
+        // (the institution read as empty moves every examinee's files): the
+        // file is judged as text, not by its values, which may be empty.
+        if (!ConfiguracionBienFormada(ini.Lines(), claves::SeccionSello())) return std::nullopt;
         if (ini.ReadString(claves::SeccionSello(), "SELLO", "A") != claves::ValorSello()) return std::nullopt;
         Configuracion c;
         c.institucion = ini.ReadString("CONFIGURACION", "INSTITUCION", "");
@@ -94,6 +133,34 @@ std::filesystem::path ArchivoEstado(const std::filesystem::path& carpetaTrabajo,
 
 std::filesystem::path CarpetaMedios(const std::filesystem::path& carpetaTrabajo) {
     return carpetaTrabajo / "DATOS_TEMP";
+}
+
+std::optional<std::filesystem::path> PaqueteExamen(const std::filesystem::path& carpetaPrograma,
+                                                   const std::string& numero) {
+    if (numero.empty() || numero.size() > 6) return std::nullopt;
+    for (unsigned char c : numero)
+        if (!std::isdigit(c)) return std::nullopt;
+    const int n = std::stoi(numero);
+    if (n < 1) return std::nullopt;
+    return carpetaPrograma / ("Tesvar" + std::to_string(n + 3) + ".dat");
+}
+
+std::filesystem::path ArchivoBloqueo(const std::filesystem::path& carpetaTrabajo, const std::string& ficha) {
+    return carpetaTrabajo / win1252::ToPath("F" + ficha + ".lck");
+}
+
+bool SePuedeGuardar(const std::filesystem::path& estado) {
+    {
+        std::ofstream archivo(estado, std::ios::binary | std::ios::in | std::ios::out);
+        if (!archivo) return false;
+    }
+    const auto prueba = estado.parent_path() / (estado.filename().string() + ".prueba");
+    {
+        std::ofstream nuevo(prueba, std::ios::binary | std::ios::trunc);
+        if (!nuevo) return false;
+    }
+    std::error_code ec;
+    return std::filesystem::remove(prueba, ec) && !ec;
 }
 
 bool FichaSegura(const std::string& ficha) {

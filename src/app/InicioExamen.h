@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Configuracion {
     std::string institucion;
@@ -16,6 +17,12 @@ struct Configuracion {
 // key. Nothing when it is missing, unreadable or its stamp is not the
 // installation's.
 std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpetaPrograma);
+
+// Whether the settings file's lines are still the text they were written as:
+// no control characters, and in every section the program reads (the stamp
+// section, CONFIGURACION, INTERFACE) only "KEY=value" lines of keys it knows.
+// Other sections and blank lines are free.
+bool ConfiguracionBienFormada(const std::vector<std::string>& lineas, const std::string& seccionSello);
 
 // The user's application-data folder: XDG data home on Linux, roaming AppData
 // on Windows. Created when missing; empty on failure.
@@ -41,6 +48,20 @@ const char* MensajeFallo(FalloCarpeta fallo);
 // The examinee's state file and the item media folder.
 std::filesystem::path ArchivoEstado(const std::filesystem::path& carpetaTrabajo, const std::string& ficha);
 std::filesystem::path CarpetaMedios(const std::filesystem::path& carpetaTrabajo);
+
+// The exam package of a roster's package number: Tesvar<n + 3>.dat for a
+// number of decimal digits that is at least 1. Anything else (0, -3, "abc",
+// empty) would name the media package, the settings file or nothing: none.
+std::optional<std::filesystem::path> PaqueteExamen(const std::filesystem::path& carpetaPrograma,
+                                                   const std::string& numero);
+
+// The file whose lock keeps a second exam window off the examinee's state file.
+std::filesystem::path ArchivoBloqueo(const std::filesystem::path& carpetaTrabajo, const std::string& ficha);
+
+// Whether the state file can be saved as every switch saves it: the file opens
+// for writing and its folder takes a new file (the durable replace writes one
+// beside it and renames it). Nothing is changed.
+bool SePuedeGuardar(const std::filesystem::path& estado);
 
 // A student number becomes part of a file name only when it is a plain word:
 // letters and digits of the code page, nothing else.

@@ -63,6 +63,7 @@ void TSesionExamen::CambiaA(int numero) {
     pantalla_.ReiniciaCalculadora();
     inicioReactivo_ = servicios_.reloj();
     actual_ = numero;
+    const std::string estadoAnterior = paquetes_.ItemStatus(numero);
     paquetes_.StoreItemStatus(numero, "1");
     pantalla_.MarcaAbierto(numero);
     const bool calculadora = paquetes_.ItemField(numero, 4) == "S";
@@ -89,25 +90,50 @@ void TSesionExamen::CambiaA(int numero) {
         pantalla_.ProcesaEventos();
     }
     mostrado_ = numero;
+    cargado_ = false;
     GuardaPaquete();
     std::string documento;
     if (paquetes_.FetchItem(numero, documento)) {
         try {
             pantalla_.MuestraForma(tipo, documento);
+            cargado_ = true;
         } catch (...) {
             // The item area stays hidden; nothing is reported.
         }
     } else {
         avisos_.Muestra(TipoAviso::Advertencia, "No se encuentra este reactivo.");
     }
+    if (!cargado_) {
+        // Nothing of it was seen, so nothing of it changes: a damaged item
+        // keeps the status of its last good visit.
+        paquetes_.StoreItemStatus(numero, estadoAnterior);
+        pantalla_.RestauraCelda(numero, estadoAnterior);
+        GuardaPaquete();
+    }
 }
 
-void TSesionExamen::GuardaPaquete() {
+bool TSesionExamen::GuardaPaquete() {
     // A failure of the disk (full, removed) leaves every answer in memory;
     // the examinee is told, and the next switch tries again.
     const auto archivo = servicios_.archivoEstado();
-    if (!paquetes_.SavePackage(archivo))
-        avisos_.Muestra(TipoAviso::Error, "Error al Grabar archivo " + archivo.string());
+    if (paquetes_.SavePackage(archivo)) return true;
+    avisos_.Muestra(TipoAviso::Error, "Error al Grabar archivo " + archivo.string());
+    return false;
+}
+
+bool TSesionExamen::GuardaAlFinalizar() {
+    // After finishing there is no later switch to try again: the exam stays
+    // open with the answers in memory until the save succeeds, or until the
+    // supervisor, asked twice, chooses to end without it.
+    while (!GuardaPaquete()) {
+        if (avisos_.Pregunta("No se pudieron guardar tus respuestas. No cierres el programa y llama al "
+                             "aplicador.\n\n¿Intentar guardar de nuevo?"))
+            continue;
+        if (avisos_.Pregunta("¿Terminar el examen SIN guardar? Las respuestas que no se guardaron se "
+                             "perderán."))
+            return false;
+    }
+    return true;
 }
 
 void TSesionExamen::RecordItemVisit() {
@@ -117,9 +143,15 @@ void TSesionExamen::RecordItemVisit() {
     const std::string nombre = paquetes_.ItemName(n);
     double score = 0;
     try {
-        // The visit belongs to the item on screen; its form grades it.
-        score = pantalla_.HayForma() && mostrado_ == n ? pantalla_.CalificaForma() : 0;
-        paquetes_.StoreItemScore(n, numtext::FloatToStr(score));
+        // The visit belongs to the item on screen; its form grades it. An
+        // item whose form never loaded got no answer now: its stored score,
+        // the only trace of an earlier answer, stays.
+        if (pantalla_.HayForma() && mostrado_ == n && cargado_) {
+            score = pantalla_.CalificaForma();
+            paquetes_.StoreItemScore(n, numtext::FloatToStr(score));
+        } else {
+            score = numtext::StrToFloat(paquetes_.ItemField(n, 8));
+        }
     } catch (const std::exception&) {
         avisos_.Muestra(TipoAviso::Simple, "Error al calificar el reactivo " + std::to_string(n));
         score = 0;
@@ -202,7 +234,7 @@ void TSesionExamen::Finish() {
         }
     }
     pantalla_.DestruyeForma();
-    GuardaPaquete();
+    GuardaAlFinalizar();
     paquetes_.LogEvent("\"MSG08: Termina examen.\",FICHA,PRUEBAT1" + Identificacion());
     if (auto areas = servicios_.areas())
         pantalla_.MuestraReporte(win1252::ToUtf8(paquetes_.ScoreSummary(*areas)));

@@ -32,6 +32,8 @@ public:
     virtual void HabilitaNavegacion(bool habilitada) = 0;
     virtual void MuestraNumeroReactivo(int numero) = 0;
     virtual void MarcaAbierto(int numero) = 0;  // grid cell status 1
+    // The grid cell shows the item table's status again ("0"/"", "1", "2").
+    virtual void RestauraCelda(int numero, const std::string& estado) = 0;
     virtual void PreparaMenu(int numero, bool calculadora) = 0;
     virtual void OcultaAreaReactivo() = 0;
     virtual void ProcesaEventos() = 0;
@@ -94,7 +96,8 @@ private:
     void CambiaA(int numero);
     void RecordItemVisit();
     bool SaveShownItem(std::string& stream);
-    void GuardaPaquete();
+    bool GuardaPaquete();
+    bool GuardaAlFinalizar();
     void Finish();
 
     TFPaquetes& paquetes_;
@@ -105,6 +108,7 @@ private:
 
     int actual_ = 0;            // current (selected) item number
     int mostrado_ = 0;          // item whose form is on screen
+    bool cargado_ = false;      // its form loaded (else its stored status and score stay)
     uint32_t inicioReloj_ = 0;  // 0 until the clock runs
     uint32_t inicioReactivo_ = 0;
     int minutos_ = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Avisos.h"
+#include "BloqueoExclusivo.h"
 #include "DespachadorComandos.h"
 #include "InicioExamen.h"
 #include "PantallaExamen.h"
@@ -114,6 +115,7 @@ private:
     void HabilitaNavegacion(bool habilitada) override;
     void MuestraNumeroReactivo(int numero) override;
     void MarcaAbierto(int numero) override;
+    void RestauraCelda(int numero, const std::string& estado) override;
     void PreparaMenu(int numero, bool calculadora) override;
     void OcultaAreaReactivo() override;
     void ReiniciaCalculadora() override;
@@ -165,6 +167,7 @@ private:
     std::filesystem::path carpetaTrabajo_;
     std::string ficha_ = "DEMO", nombre_, paquete_;
     std::string passwordPaquete_;
+    std::unique_ptr<BloqueoExclusivo> bloqueo_;  // held from login to the end of the window
     bool examenAbierto_ = false;  // the login completed: there is an exam to finish
     std::vector<std::string> areas_;
     // The exam's random source, seeded at start-up; item forms pick from it.

@@ -53,10 +53,19 @@ bool TFExamen::Login() {
         nombre_ = dialogo.Nombre();
         paquete_ = dialogo.Paquete();
         estado = ArchivoEstadoActual();
+        // Two windows on one student number would each drop the other's
+        // answers at every save: the second one is turned away.
+        auto bloqueo = std::make_unique<BloqueoExclusivo>(ArchivoBloqueo(carpetaTrabajo_, ficha_));
+        if (!bloqueo->Tomado()) {
+            Avisa(TipoAviso::Error, "La ficha " + win1252::ToUtf8(ficha_) +
+                                        " ya tiene un examen abierto en otra ventana. Sólo puede haber uno a la "
+                                        "vez; avise al aplicador.");
+            return false;
+        }
+        bloqueo_ = std::move(bloqueo);
         if (!std::filesystem::exists(estado)) {
-            const int numero = numtext::StrToInt(paquete_);
-            const auto examen = carpetaPrograma_ / ("Tesvar" + std::to_string(numero + 3) + ".dat");
-            if (!std::filesystem::exists(examen)) {
+            const auto examen = PaqueteExamen(carpetaPrograma_, paquete_);
+            if (!examen || !std::filesystem::is_regular_file(*examen)) {
                 Avisa(TipoAviso::Error, "Error de configuración EC001.");
                 Avisa(TipoAviso::Error, "ERROR FATAL.");
                 return false;
@@ -64,7 +73,7 @@ bool TFExamen::Login() {
             try {
                 // A copy cut short must never be taken for the examinee's
                 // package at the next start: it appears whole or not at all.
-                durable::ReplaceFile(estado, archivos::LeeArchivo(examen));
+                durable::ReplaceFile(estado, archivos::LeeArchivo(*examen));
             } catch (const std::exception&) {
                 Avisa(TipoAviso::Error, "No se puede grabar Ficha, intentelo de nuevo.");
                 Avisa(TipoAviso::Error, "ERROR FATAL.");
@@ -77,11 +86,30 @@ bool TFExamen::Login() {
         Avisa(TipoAviso::Error, "ERROR FATAL.");
         return false;
     }
+    // An exam whose answers could never reach the disk is not started.
+    if (!SePuedeGuardar(estado)) {
+        Avisa(TipoAviso::Error, "No se pueden guardar las respuestas de la ficha " + win1252::ToUtf8(ficha_) +
+                                    " en " + TextoRuta(estado.parent_path()) +
+                                    ". No se puede iniciar el examen; avise al aplicador.");
+        return false;
+    }
+    bool abierto = false;
     try {
         const std::string imagen = archivos::LeeArchivo(estado);
-        if (paquetes_->OpenPackage(&imagen, passwordPaquete_))
-            paquetes_->LogEvent(win1252::FromUtf8("\"MSG09: Se cargó ficha local.\"," + ficha_ + ",PRUEBAT1" +
-                                                  Identificacion()));
+        abierto = paquetes_->OpenPackage(&imagen, passwordPaquete_);
+    } catch (const std::exception&) {
+    }
+    if (!abierto) {
+        // Kept as it is: it may still hold answers that can be recovered.
+        Avisa(TipoAviso::Error, "El archivo de respuestas de la ficha " + win1252::ToUtf8(ficha_) + " (" +
+                                    TextoRuta(estado) +
+                                    ") está dañado y no se puede abrir. Se conserva sin cambios; avise al "
+                                    "aplicador.");
+        return false;
+    }
+    paquetes_->LogEvent(win1252::FromUtf8("\"MSG09: Se cargó ficha local.\"," + ficha_ + ",PRUEBAT1" +
+                                          Identificacion()));
+    try {
         const std::string media = archivos::LeeArchivo(carpetaPrograma_ / "Tesvar3.dat");
         if (paquetes_->OpenMedia(&media, passwordPaquete_)) {
             std::filesystem::create_directories(CarpetaMedios(carpetaTrabajo_));
@@ -90,7 +118,7 @@ bool TFExamen::Login() {
             Avisa(TipoAviso::Informacion, "No se puede cargar el archivo ");
         }
     } catch (const std::exception&) {
-        // The exam goes on with what was opened.
+        // The exam goes on with the media that could be written.
     }
     NMalla21->SetNotificador(&avisos_);
     NMalla21->SetNoBotones(180);
@@ -141,6 +169,10 @@ void TFExamen::MuestraNumeroReactivo(int numero) {
 }
 
 void TFExamen::MarcaAbierto(int numero) { NMalla21->SetCellStatus(numero, 1); }
+
+void TFExamen::RestauraCelda(int numero, const std::string& estado) {
+    NMalla21->SetCellStatus(numero, estado == "1" ? 1 : estado == "2" ? 2 : 0);
+}
 
 void TFExamen::OcultaAreaReactivo() { pnlPreview->hide(); }
 

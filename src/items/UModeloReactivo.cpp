@@ -50,6 +50,7 @@ void TModeloReactivo::Vaciar() {
 bool TModeloReactivo::Load(const std::string& stream) {
     Vaciar();
     if (stream.size() <= 9) return false;
+    uxml::CompruebaCotas(stream);
     uxml::ParseDocument(uxml::CleanItemText(stream), doc_);
     const pugi::xml_node raiz = Raiz();
 

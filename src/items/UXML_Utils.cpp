@@ -1,6 +1,7 @@
 #include "UXML_Utils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -78,6 +79,69 @@ std::string CleanItemText(std::string text) {
     };
     for (const auto& [from, to] : kPasos) ReplaceAll(text, from, to);
     return text;
+}
+
+namespace {
+
+bool SinCierre(std::string_view nombre) {
+    static const char* const kNombres[] = {"area",  "base",  "br",    "col",   "embed", "hr",    "img",
+                                           "input", "link",  "meta",  "param", "source", "track", "wbr",
+                                           "p",     "li",    "dt",    "dd",    "tr",    "td",    "th",
+                                           "option", "tbody", "thead", "tfoot", "colgroup"};
+    for (const char* n : kNombres)
+        if (nombre.size() == std::strlen(n) &&
+            std::equal(nombre.begin(), nombre.end(), n,
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void CompruebaCotas(std::string_view texto) {
+    if (texto.size() > kTamanoMaximo)
+        throw TErrorReactivo("item document larger than " + std::to_string(kTamanoMaximo) + " bytes");
+    int profundidad = 0;
+    for (std::size_t i = 0; i < texto.size();) {
+        std::size_t nombre;
+        if (texto[i] == '<') {
+            nombre = i + 1;
+        } else if (texto.compare(i, 4, "&lt;") == 0) {
+            nombre = i + 4;
+        } else {
+            ++i;
+            continue;
+        }
+        const bool cierre = nombre < texto.size() && texto[nombre] == '/';
+        if (cierre) ++nombre;
+        std::size_t fin = nombre;
+        while (fin < texto.size() && (std::isalnum(static_cast<unsigned char>(texto[fin])) || texto[fin] == '!' ||
+                                      texto[fin] == '?' || texto[fin] == '-' || texto[fin] == ':'))
+            ++fin;
+        i = fin;
+        if (fin == nombre || !(std::isalpha(static_cast<unsigned char>(texto[nombre])) || texto[nombre] == '!' ||
+                               texto[nombre] == '?'))
+            continue;  // "<" of a comparison, not a tag
+        const std::string_view n = texto.substr(nombre, fin - nombre);
+        // Declarations, comments and CDATA open nothing.
+        if (n.front() == '!' || n.front() == '?' || SinCierre(n)) continue;
+        // "<a/>": the element closes itself. The tag ends at the first ">"
+        // or "&gt;" (attribute values with ">" are rare enough to ignore).
+        bool vacio = false;
+        for (std::size_t j = fin; j < texto.size() && texto[j] != '<' && texto.compare(j, 4, "&lt;") != 0; ++j) {
+            if (texto[j] == '>' || texto.compare(j, 4, "&gt;") == 0) {
+                vacio = texto[j - 1] == '/';
+                i = j;
+                break;
+            }
+        }
+        if (cierre) {
+            if (profundidad > 0) --profundidad;
+        } else if (!vacio && ++profundidad > kProfundidadMaxima) {
+            throw TErrorReactivo("item document nests more than " + std::to_string(kProfundidadMaxima) +
+                                 " elements");
+        }
+    }
 }
 
 void ParseDocument(const std::string& text, pugi::xml_document& doc) {

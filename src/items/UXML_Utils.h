@@ -31,6 +31,17 @@ inline constexpr std::string_view kDeclaracion = "<?xml version=\"1.0\" encoding
 // record and unit separators dropped, "&amp;" unescaped, "[INF]" as infinity.
 std::string CleanItemText(std::string text);
 
+// Item documents carry HTML that the rich-text engine lays out, and its time
+// grows steeply with nesting (thousands of nested elements freeze the exam
+// for minutes). A document, with the HTML of its texts counted whether written
+// raw, in CDATA or escaped as "&lt;", may nest at most kProfundidadMaxima
+// elements (void elements and those whose end tag may be left out, like p and
+// li, don't count) and hold at most kTamanoMaximo bytes; beyond that it throws
+// TErrorReactivo, so the item fails to load and the exam goes on.
+constexpr int kProfundidadMaxima = 256;
+constexpr std::size_t kTamanoMaximo = 4u << 20;
+void CompruebaCotas(std::string_view texto);
+
 // Parses a cleaned document text. Throws TErrorReactivo when it is not XML.
 void ParseDocument(const std::string& text, pugi::xml_document& doc);
 

@@ -5,16 +5,21 @@
 ListIndexError::ListIndexError(long long index)
     : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")") {}
 
+namespace {
+// A blank line names no item; kept, it would become a broken item line at the
+// first status stored into it.
+bool EnBlanco(std::string_view linea) { return linea.find_first_not_of(" \t") == std::string_view::npos; }
+}  // namespace
+
 void TablaReactivos::Load(std::string_view text) {
     lineas_.clear();
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lineas_.emplace_back(text.substr(start));
-            break;
-        }
-        lineas_.emplace_back(text.substr(start, end - start));
+        const std::string_view linea =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!EnBlanco(linea)) lineas_.emplace_back(linea);
+        if (end == std::string_view::npos) break;
         start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
 }

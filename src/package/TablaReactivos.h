@@ -20,7 +20,8 @@ public:
 
 class TablaReactivos {
 public:
-    // Lines end with CR LF, CR or LF; a final line break adds no empty line.
+    // Lines end with CR LF, CR or LF; blank lines (empty or blanks and tabs
+    // only) are skipped, so a final line break adds no empty line.
     void Load(std::string_view text);
     // Every line in order, each followed by CR LF.
     std::string Text() const;

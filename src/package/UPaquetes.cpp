@@ -87,7 +87,7 @@ bool TFPaquetes::OpenMedia(const std::string* stream, const std::string& passwor
 
 bool TFPaquetes::ExportMedia(const std::filesystem::path& folder) {
     if (!media_) return false;
-    media_->ExportFiles("*.*", folder, TSingleFileSystem::emAsk, true, kTodosLosAtributos);
+    media_->ExportFiles("*.*", folder, TSingleFileSystem::emChanged, true, kTodosLosAtributos);
     return true;
 }
 

@@ -49,8 +49,11 @@ public:
     bool OpenPackage(const std::string* stream, const std::string& password);
     // Opens the media package the same way; no item table.
     bool OpenMedia(const std::string* stream, const std::string& password);
-    // Writes every media file, through all subfolders, into `folder`, keeping
-    // files that are already there. False when no media package is open.
+    // Writes every media file, through all subfolders, into `folder`, each
+    // whole or not at all; a file already there is kept when its size is its
+    // entry's and written again otherwise (one cut short by a full disk at an
+    // earlier login). False when no media package is open; throws ESFSError
+    // naming the files that could not be written.
     bool ExportMedia(const std::filesystem::path& folder);
 
     int ItemCount() const { return itemCount_; }

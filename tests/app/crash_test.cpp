@@ -7,7 +7,9 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -88,8 +90,12 @@ TEST(Crash, KilledAtRandomTheStateFileKeepsEverySavedAnswer) {
     const auto r = testsupport::RunTool("make-demo " + testsupport::Quote(dir / "programa"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::mt19937 azar(12345);
-    const int kMuertes = 12;
+    // A dozen kills in every test run; the soak (tests/crash-soak.sh) asks
+    // for many more through TESVAR_CRASH_KILLS.
+    const char* pedidas = std::getenv("TESVAR_CRASH_KILLS");
+    const int kMuertes = pedidas ? std::max(1, std::atoi(pedidas)) : 12;
     int verificadas = 0;
+    long respuestas = 0;
     for (int k = 0; k < kMuertes; ++k) {
         const pid_t hijo = ::fork();
         ASSERT_GE(hijo, 0);
@@ -137,13 +143,14 @@ TEST(Crash, KilledAtRandomTheStateFileKeepsEverySavedAnswer) {
             ASSERT_TRUE(modelo.Load(documento));
             EXPECT_TRUE(opciones.count(modelo.Eleccion())) << "kill " << k << ", item " << item << " holds "
                                                            << modelo.Eleccion();
+            ++respuestas;
         }
         ++verificadas;
     }
     EXPECT_GT(verificadas, kMuertes / 2);
     std::ifstream log(dir / "log");
     const auto lineas = std::count(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>(), '\n');
-    std::cout << kMuertes << " kills, " << verificadas << " state files checked, " << lineas / 2
-              << " switches logged\n";
+    std::cout << kMuertes << " kills, " << verificadas << " state files checked, " << respuestas
+              << " answers checked, " << lineas / 2 << " switches logged\n";
     EXPECT_GT(lineas, 10);
 }

@@ -228,21 +228,20 @@ TEST_F(PantallaExamen, GridNumbersAreWhiteArialBold11) {
     EXPECT_GT(blancos, 10);
 }
 
-// A package that does not open leaves the grid without items; its refusal
-// of 0 enabled cells is an error box.
-TEST_F(PantallaExamen, AGridWithoutItemsSaysSoInAnErrorBox) {
+// An exam package that does not open gives a state file that does not open
+// either: the examinee is told his file is damaged, and no empty exam starts.
+TEST_F(PantallaExamen, APackageThatDoesNotOpenStartsNoEmptyExam) {
     TempDir copia;
     fs::copy(Programa(), copia.path(), fs::copy_options::recursive);
     testsupport::WriteFileBytes(copia / "Tesvar4.dat", "no es un paquete");
     auto examen = Abre("A0001", copia.path());
-    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
-    bool visto = false;
-    for (const auto& a : avisos.avisos)
-        if (a.texto == "Sólo se permiten valores entre 1 y 1000") {
-            visto = true;
-            EXPECT_EQ(a.tipo, TipoAviso::Error);
-        }
-    EXPECT_TRUE(visto) << ::testing::PrintToString(Textos());
+    EXPECT_FALSE(inicioCorrecto);
+    bool danado = false;
+    for (const auto& a : avisos.avisos) {
+        EXPECT_NE(a.texto, "Sólo se permiten valores entre 1 y 1000");
+        if (a.texto.find("está dañado") != std::string::npos) danado = a.tipo == TipoAviso::Error;
+    }
+    EXPECT_TRUE(danado) << ::testing::PrintToString(Textos());
 }
 
 // The score report is drawn on the installation's report background

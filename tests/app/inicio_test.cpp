@@ -32,6 +32,56 @@ TEST(Configuracion, ReadOnlyWithTheInstallationsStamp) {
     EXPECT_EQ(c->ficha, "");
 }
 
+// The file is judged as text, not by its values (an empty institution is
+// valid): a line that is no longer what was written refuses the whole file.
+TEST(Configuracion, ASettingsFileWhoseLinesAreNoLongerTextIsRefused) {
+    const std::string sello = "[" + claves::SeccionSello() + "]";
+    const std::string valor = "SELLO=" + claves::ValorSello();
+    const struct {
+        const char* caso;
+        std::vector<std::string> lineas;
+        bool aceptado;
+    } casos[] = {
+        {"empty institution", {sello, valor, "[CONFIGURACION]", "INSTITUCION="}, true},
+        {"unknown section and blank lines are free", {sello, valor, "", "[OTRA]", "cualquier cosa"}, true},
+        {"control character", {sello, valor, "[CONFIGURACION]", "INSTITUCION=Escu\x01la"}, false},
+        {"key line without =", {sello, valor, "[CONFIGURACION]", "INSTITUCION"}, false},
+        {"unknown key in a section read", {sello, valor, "[INTERFACE]", "TITXLO=Examen"}, false},
+        {"garbled key before the institution", {sello, valor, "[CONFIGURACION]", "\x9c\xe1=x", "INSTITUCION=E"}, false},
+    };
+    for (const auto& c : casos) {
+        testsupport::TempDir programa;
+        SaveListCrypt(programa / "Tesvar0.dat", claves::Claves().ClaveInicio, c.lineas);
+        EXPECT_EQ(LeeConfiguracion(programa.path()).has_value(), c.aceptado) << c.caso;
+    }
+}
+
+// Every single-bit flip of a settings file either leaves the institution as
+// it was written or has the file refused; none silently moves the working
+// folder.
+TEST(Configuracion, NoBitFlipMovesTheWorkingFolderSilently) {
+    testsupport::TempDir programa;
+    EscribeConfiguracion(programa.path(), claves::ValorSello());
+    const std::string original = testsupport::ReadFileBytes(programa / "Tesvar0.dat");
+    int movidas = 0, rechazadas = 0;
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string danado = original;
+            danado[i] = static_cast<char>(danado[i] ^ (1 << bit));
+            testsupport::WriteFileBytes(programa / "Tesvar0.dat", danado);
+            const auto c = LeeConfiguracion(programa.path());
+            if (!c) {
+                ++rechazadas;
+            } else if (c->institucion != "Escuela") {
+                ++movidas;
+                ADD_FAILURE() << "byte " << i << " bit " << bit << " reads institution \"" << c->institucion << "\"";
+            }
+        }
+    }
+    EXPECT_EQ(movidas, 0);
+    EXPECT_GT(rechazadas, 0);
+}
+
 TEST(CarpetaDeTrabajo, FirstStartBuildsItAndLaterStartsKeepTheWorkingRoster) {
     testsupport::TempDir programa, datos;
     testsupport::WriteFileBytes(programa / "Tesvar1.dat", "instalado");

@@ -17,14 +17,17 @@ namespace {
 
 const std::string kPassword = "clave-de-prueba";
 
-// A package of `n` items of type 1, each document naming its item.
-std::string Paquete(int n) {
+// A package of `n` items of type 1, each document naming its item; the
+// document of item `roto` does not load, and that item was marked earlier
+// with a stored score of 2.
+std::string Paquete(int n, int roto = 0) {
     TSingleFileSystem contenedor(kPassword);
     std::map<std::string, std::string> entradas;
     std::string tabla;
     for (int i = 1; i <= n; ++i) {
-        tabla += "R" + std::to_string(i) + ".xml|1|x|N|0|0||0\r\n";
-        entradas["R" + std::to_string(i) + ".xml"] = "<datos>" + std::to_string(i) + "</datos>";
+        tabla += "R" + std::to_string(i) + ".xml|1|x|N|0|" + (i == roto ? "2||2" : "0||0") + "\r\n";
+        entradas["R" + std::to_string(i) + ".xml"] =
+            "<datos>" + std::to_string(i) + (i == roto ? " roto" : "") + "</datos>";
     }
     entradas["Reactivos.cfg"] = tabla;
     for (const auto& [nombre, contenido] : entradas) {
@@ -70,7 +73,9 @@ public:
 
     void HabilitaNavegacion(bool h) override { navegacion = h; }
     void MuestraNumeroReactivo(int n) override { numero = n; }
-    void MarcaAbierto(int) override {}
+    void MarcaAbierto(int n) override { celdas[n] = "1"; }
+    void RestauraCelda(int n, const std::string& estado) override { celdas[n] = estado; }
+    std::map<int, std::string> celdas;
     void PreparaMenu(int, bool) override {}
     void OcultaAreaReactivo() override {}
     void ProcesaEventos() override {
@@ -90,6 +95,7 @@ public:
     void DestruyeForma() override { forma = 0; }
     void MuestraForma(int, const std::string& documento) override {
         EXPECT_EQ(forma, 0) << "a form made while another is up: a nested switch";
+        if (documento.find("roto") != std::string::npos) throw std::runtime_error("item document does not load");
         forma = std::stoi(documento.substr(7));
         mostradas.push_back(forma);
     }
@@ -105,7 +111,7 @@ protected:
         ASSERT_TRUE(paquetes.OpenPackage(&imagen, kPassword));
         ServiciosSesion s;
         s.reloj = [this] { return ahora; };
-        s.archivoEstado = [this] { return dir / "F1.dat"; };
+        s.archivoEstado = [this] { return archivo; };
         s.areas = [] { return std::vector<std::string>{"Todo,1,5,0"}; };
         sesion = std::make_unique<TSesionExamen>(paquetes, despachador, pantalla, avisos, std::move(s));
     }
@@ -113,12 +119,21 @@ protected:
     std::string Puntaje(int n) const { return paquetes.Puntajes()[n - 1]; }
 
     testsupport::TempDir dir;
+    std::filesystem::path archivo = dir / "F1.dat";
     std::string imagen;
     uint32_t ahora = 100000;
     TFPaquetes paquetes{[] { return std::string("10:00:00"); }};
     PantallaFalsa pantalla;
     DespachadorComandos despachador{pantalla, pantalla, dir.path(), [this] { return ahora; }};
-    NotificadorRegistro avisos;
+    // Questions are answered in order; `alPreguntar` runs before each one
+    // (the supervisor mends the disk while the box is up).
+    struct AvisosGuionados : NotificadorRegistro {
+        std::function<void()> alPreguntar;
+        bool Pregunta(const std::string& texto) override {
+            if (alPreguntar) alPreguntar();
+            return NotificadorRegistro::Pregunta(texto);
+        }
+    } avisos;
     std::unique_ptr<TSesionExamen> sesion;
 };
 
@@ -178,4 +193,75 @@ TEST_F(Sesion, FinishingAskedForDuringASwitchRunsAfterIt) {
     // After the end no switch starts.
     sesion->SeleccionaReactivo(2);
     EXPECT_EQ(pantalla.mostradas.size(), 2u);
+}
+
+// An item whose document does not load shows nothing and changes nothing:
+// leaving it keeps its stored status and score, the only trace of an answer
+// given before the damage.
+TEST_F(Sesion, AnItemThatFailsToLoadKeepsItsStoredStatusAndScore) {
+    imagen = Paquete(5, 3);
+    ASSERT_TRUE(paquetes.OpenPackage(&imagen, kPassword));
+    sesion->SeleccionaReactivo(1);
+    sesion->SeleccionaReactivo(3);
+    EXPECT_EQ(pantalla.forma, 0);
+    EXPECT_EQ(paquetes.ItemStatus(3), "2");
+    EXPECT_EQ(pantalla.celdas[3], "2");
+    sesion->SeleccionaReactivo(4);
+    EXPECT_EQ(Puntaje(3), "2");
+    EXPECT_EQ(paquetes.ItemStatus(3), "2");
+    EXPECT_EQ(Puntaje(1), "1");  // the item that loaded is graded as always
+    TFPaquetes guardado;
+    const std::string enDisco = testsupport::ReadFileBytes(archivo);
+    ASSERT_TRUE(guardado.OpenPackage(&enDisco, kPassword));
+    EXPECT_EQ(guardado.Puntajes()[2], "2");
+    EXPECT_EQ(guardado.ItemStatus(3), "2");
+}
+
+// At finishing there is no later switch to save again: while the save fails
+// the exam stays open with its answers in memory, and it ends unsaved only
+// when asked twice. Each case: the answers to the questions, the question at
+// which the disk is mended (0: never), and whether the answer reaches the disk.
+TEST_F(Sesion, AFailedSaveAtFinishingKeepsTheExamOpenUntilItSaves) {
+    const struct {
+        std::vector<bool> respuestas;
+        int arreglaEn;
+        bool guardado;
+        std::size_t preguntas;
+    } casos[] = {
+        {{true}, 1, true, 1},                // retry after the disk is mended
+        {{false, false, true}, 3, true, 3},  // "No" then "don't end unsaved": asked again
+        {{false, true}, 0, false, 2},        // the supervisor ends it unsaved
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.preguntas);
+        imagen = Paquete(5);
+        ASSERT_TRUE(paquetes.OpenPackage(&imagen, kPassword));
+        std::filesystem::remove(dir / "F1.dat");
+        avisos = {};
+        pantalla.reporte = pantalla.cerrada = false;
+        sesion = std::make_unique<TSesionExamen>(paquetes, despachador, pantalla, avisos, [this] {
+            ServiciosSesion s;
+            s.reloj = [this] { return ahora; };
+            s.archivoEstado = [this] { return archivo; };
+            s.areas = [] { return std::vector<std::string>{"Todo,1,5,0"}; };
+            return s;
+        }());
+        sesion->SeleccionaReactivo(4);
+        archivo = dir / "no-existe" / "F1.dat";  // the disk goes away
+        int pregunta = 0;
+        avisos.respuestas = c.respuestas;
+        avisos.alPreguntar = [&] {
+            if (++pregunta == c.arreglaEn) archivo = dir / "F1.dat";
+        };
+        sesion->Finaliza();
+        EXPECT_EQ(avisos.preguntas.size(), c.preguntas);
+        EXPECT_TRUE(pantalla.cerrada);
+        TFPaquetes enDisco;
+        const std::string bytes = testsupport::ReadFileBytes(dir / "F1.dat");
+        ASSERT_TRUE(enDisco.OpenPackage(&bytes, kPassword));
+        std::string doc;
+        ASSERT_TRUE(enDisco.FetchItem(4, doc));
+        EXPECT_EQ(doc == "<datos>4 respondido</datos>", c.guardado) << doc;
+        archivo = dir / "F1.dat";
+    }
 }

@@ -3,6 +3,12 @@
 
 #include "TestPaths.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+
 using namespace sfs;
 using namespace sfstest;
 
@@ -85,6 +91,103 @@ TEST(ContainerExport, NamesThatLeaveTheTargetAreRefusedAndTheRestExported) {
         EXPECT_FALSE(std::filesystem::exists(dir / "evil"));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
     }
+}
+
+// Renames entry `slot` (and optionally moves it under `parent`) as a damaged
+// or hostile image could, and gives the image loaded again.
+std::unique_ptr<TSingleFileSystem> Damaged(TSingleFileSystem& fs, int32_t slot, const std::string& name,
+                                           std::optional<int32_t> parent = {}) {
+    DirEntry e = fs.Directory().Item(slot);
+    e.name = name;
+    if (parent) e.parent = *parent;
+    const_cast<TDIRManager&>(fs.Directory()).WriteItem(slot, e);
+    auto reloaded = std::make_unique<TSingleFileSystem>();
+    reloaded->LoadFromBytes(Image(fs));
+    return reloaded;
+}
+
+int32_t Slot(const TSingleFileSystem& fs, const std::string& name) {
+    for (int32_t s = 0; s < fs.Directory().SlotCount(); ++s)
+        if (!fs.Directory().Item(s).deleted && fs.Directory().Item(s).name == name) return s;
+    return -1;
+}
+
+// Every entry that is not exported is named with its reason, after the rest
+// was exported; nothing is skipped without a word.
+TEST(ContainerExport, EveryEntryLeftOutIsNamed) {
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<TSingleFileSystem>(TSingleFileSystem&)> damage;
+        const char* named;
+        const char* reason;
+    } cases[] = {
+        {"a folder named ..", [](TSingleFileSystem& fs) { return Damaged(fs, Slot(fs, "media"), ".."); }, "..\\",
+         "leaves the target folder"},
+        {"a folder that is its own parent",
+         [](TSingleFileSystem& fs) {
+             const int32_t media = Slot(fs, "media");
+             return Damaged(fs, media, "media", media);
+         },
+         "pic.png", "not reachable"},
+        {"two entries of one name", [](TSingleFileSystem& fs) { return Damaged(fs, Slot(fs, "noext"), "R1.xml"); },
+         "R1.xml", "same name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto fs = Sample();
+        auto damaged = c.damage(*fs);
+        testsupport::TempDir dir;
+        try {
+            damaged->ExportFiles("*.*", dir / "t", TSingleFileSystem::emOverwrite, true, kAttrArchive);
+            ADD_FAILURE() << "exported without a word";
+        } catch (const ESFSError& error) {
+            const std::string text = error.what();
+            EXPECT_NE(text.find(c.named), std::string::npos) << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        }
+        EXPECT_EQ(testsupport::ReadFileBytes(dir / "t" / "Reactivos.cfg"), "table");
+    }
+}
+
+// A write that fails midway (here the file-size limit, as a full disk would)
+// leaves neither a short file nor a temporary one; an earlier file stays, and
+// a file of the wrong size is written again by emChanged.
+TEST(ContainerExport, FilesAppearWholeOrNotAtAll) {
+    auto fs = NewContainer();
+    const std::string big(64 * 1024, 'x');
+    WriteEntry(*fs, "small.txt", "small");
+    WriteEntry(*fs, "big.mp3", big);
+    testsupport::TempDir dir;
+    const auto target = dir / "t";
+    std::filesystem::create_directories(target);
+    testsupport::WriteFileBytes(target / "big.mp3", "old");
+    {
+        struct rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = old;
+        limit.rlim_cur = 16 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        std::string text;
+        try {
+            fs->ExportFiles("*.*", target, TSingleFileSystem::emOverwrite, false, kAttrArchive);
+        } catch (const ESFSError& error) {
+            text = error.what();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+        EXPECT_NE(text.find("big.mp3"), std::string::npos) << text;
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(target / "big.mp3"), "old");
+    EXPECT_EQ(testsupport::ReadFileBytes(target / "small.txt"), "small");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target), std::filesystem::directory_iterator()), 2);
+
+    // Next time (the disk has room again) the file whose size is wrong is
+    // written again and the one that is right is left alone.
+    testsupport::WriteFileBytes(target / "small.txt", "SMALL");
+    fs->ExportFiles("*.*", target, TSingleFileSystem::emChanged, false, kAttrArchive);
+    EXPECT_EQ(testsupport::ReadFileBytes(target / "big.mp3"), big);
+    EXPECT_EQ(testsupport::ReadFileBytes(target / "small.txt"), "SMALL");
 }
 
 }  // namespace

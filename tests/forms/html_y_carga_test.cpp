@@ -9,6 +9,7 @@
 
 #include "Claves.h"
 #include "UCargaImagenes.h"
+#include "TestPaths.h"
 #include "UHtmlLabel.h"
 #include "forms_helpers.h"
 
@@ -33,6 +34,29 @@ TEST(HtmlLabel, ShowsWhatItemDocumentsUse) {
               "<FONT COLOR=\"#FF0000\" style=\"background-color:#00FF00\">");
     EXPECT_EQ(HtmlParaQt("<font bgcolor=#123456 size=2>"),
               "<font style=\"background-color:#123456\" size=2>");
+}
+
+// Item HTML names pictures of its own media only: an IMG SRC that points at
+// any other file (absolute, climbing out, a skin picture) reads nothing, in
+// the documents the forms lay out and in the labels that draw rich text.
+TEST(HtmlLabel, PicturesOutsideTheItemsOwnAreNeverRead) {
+    testsupport::TempDir dir;
+    const QString fuera = QString::fromStdString((dir / "fuera.png").string());
+    ASSERT_TRUE(QImage(300, 40, QImage::Format_RGB32).save(fuera));
+    const QString html = "<p>a<img src=\"" + fuera + "\">b<IMG SRC='../../" + fuera + "'></p>";
+    TDocumentoHtml doc;
+    doc.setHtml(html);
+    EXPECT_LT(doc.idealWidth(), 300);
+    EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl::fromLocalFile(fuera)).value<QImage>().size(),
+              QSize(1, 1));
+    QTextDocument abierto;  // what the forms used before: it reads the file
+    abierto.setHtml(html);
+    EXPECT_GE(abierto.idealWidth(), 300);
+
+    QLabel l;
+    l.setText(HtmlSinImagenes(html));
+    EXPECT_FALSE(l.text().contains("img", Qt::CaseInsensitive));
+    EXPECT_TRUE(l.text().contains("a") && l.text().contains("b"));
 }
 
 TEST(HtmlLabel, ClickingALinkReportsItsTarget) {

@@ -24,6 +24,12 @@ std::string Cambia(std::string doc, const std::string& quitar, const std::string
     return doc;
 }
 
+std::string Repite(const std::string& texto, int veces) {
+    std::string r;
+    for (int i = 0; i < veces; ++i) r += texto;
+    return r;
+}
+
 // The first element `nombre` of a document, with its subtree (empty if none).
 std::string Elemento(const std::string& doc, const std::string& nombre) {
     pugi::xml_document d;
@@ -100,6 +106,11 @@ TEST_P(ConformidadTipo, ABrokenDocumentLeavesTheModelUnloaded) {
         {"no respuestas", Cambia(Cambia(documento, "<respuestas>", "<otras>"), "</respuestas>", "</otras>")},
         {"not XML", documento.substr(0, documento.size() / 2)},
         {"points that are no number", Cambia(documento, "<puntos>", "<puntos>x")},
+        // HTML nested so deep that laying it out would freeze the exam.
+        {"HTML nested 100000 deep", Cambia(documento, "</datos>", "<nota><![CDATA[" + Repite("<div>", 100000) +
+                                                                     "]]></nota></datos>")},
+        {"escaped HTML nested 100000 deep",
+         Cambia(documento, "</datos>", "<nota>" + Repite("&lt;ul&gt;&lt;li&gt;", 100000) + "</nota></datos>")},
     };
     for (const auto& c : casos) {
         auto m = Nuevo();

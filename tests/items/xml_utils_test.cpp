@@ -105,3 +105,36 @@ TEST(Serialize, DocumentIsDeclarationAndTreeKeepingBytesAndCData) {
     ParseDocument(out, again);
     EXPECT_EQ(CleanItemText(SerializeDocument(again)), out);
 }
+
+// Nesting is counted over raw, CDATA and escaped HTML alike, up to the bound
+// and not one element beyond; elements that close themselves or whose end tag
+// may be left out, comments and "<" of a comparison count nothing.
+TEST(CompruebaCotas, BoundsTheNestingOfEveryHtmlText) {
+    const auto anidado = [](const std::string& abre, int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += abre;
+        return t;
+    };
+    const int max = kProfundidadMaxima;
+    const struct {
+        std::string texto;
+        bool aceptado;
+    } casos[] = {
+        {anidado("<div>", max), true},
+        {anidado("<div>", max + 1), false},
+        {anidado("&lt;font&gt;", max + 1), false},
+        {"<![CDATA[" + anidado("<b>", max + 1) + "]]>", false},
+        {anidado("<div></div>", 10 * max), true},
+        {anidado("<p>", 10 * max) + anidado("<li>", 10 * max) + anidado("<br>", 10 * max), true},
+        {anidado("<img src=\"a.png\"/>", 10 * max) + anidado("<x/>", 10 * max), true},
+        {anidado("<!-- c -->", 10 * max) + anidado("x < 3 and a <= b ", 10 * max), true},
+        {anidado("&lt;ul&gt;&lt;li&gt;", max + 1), false},
+        {std::string(kTamanoMaximo + 1, 'a'), false},
+    };
+    for (const auto& c : casos) {
+        if (c.aceptado)
+            EXPECT_NO_THROW(CompruebaCotas(c.texto)) << c.texto.substr(0, 40);
+        else
+            EXPECT_THROW(CompruebaCotas(c.texto), TErrorReactivo) << c.texto.substr(0, 40);
+    }
+}

@@ -11,9 +11,11 @@ TEST(TablaReactivos, LinesEndWithAnyBreakOnReadingAndCrLfOnWriting) {
         {"a", {"a"}},
         {"a\r\n", {"a"}},
         {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-        {"a\n\nb\r\n", {"a", "", "b"}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {"\r\n", {""}},
+        // Blank lines name no item and are skipped.
+        {"a\n\nb\r\n", {"a", "b"}},
+        {"a\r\r\nb", {"a", "b"}},
+        {"\r\n", {}},
+        {"a\r\n \t\r\nb\r\n\r\n", {"a", "b"}},
     };
     for (const auto& c : cases) {
         TablaReactivos t;
@@ -26,6 +28,13 @@ TEST(TablaReactivos, LinesEndWithAnyBreakOnReadingAndCrLfOnWriting) {
         }
         EXPECT_EQ(t.Text(), expected);
     }
+}
+
+TEST(TablaReactivos, AStatusStoredAfterABlankLineLandsOnTheItemsLine) {
+    TablaReactivos t;
+    t.Load("R1.xml|1|x|S|0\r\n\r\nR2.xml|1|x|S|0\r\n");
+    t.PutField(2, 6, "1");
+    EXPECT_EQ(t.Text(), "R1.xml|1|x|S|0\r\nR2.xml|1|x|S|0|1\r\n");
 }
 
 TEST(TablaReactivos, ItemNumberOutsideTheTableNamesTheLineIndex) {
@@ -79,7 +88,7 @@ TEST(TablaReactivos, SettingAFieldInMemoryFillsWithZeros) {
         {"|1|x", 1, "1|1|x"},  // empty first fields are kept as places
         {"||x", 4, "||x|1"},
         {"a|b|", 5, "a|b||0|1"},  // a trailing bar ends an empty field
-        {"", 2, "0|1"},
+        {"a", 2, "a|1"},
     };
     for (const auto& c : cases) {
         TablaReactivos t;
@@ -88,4 +97,9 @@ TEST(TablaReactivos, SettingAFieldInMemoryFillsWithZeros) {
         EXPECT_EQ(t.Line(1), c.expected) << c.line;
         EXPECT_EQ(t.Line(2), "otra");
     }
+    // A blank line is no item: the field lands on the next line.
+    TablaReactivos t;
+    t.Load("\r\notra\r\n");
+    t.SetField(1, 2, "1");
+    EXPECT_EQ(t.Text(), "otra|1\r\n");
 }

@@ -130,3 +130,41 @@ TEST(PackageTool, DamagedStateFileIsReportedAndLeftAlone) {
     EXPECT_EQ(ReadFileBytes(danado), std::string(4000, '\x5a'));
     EXPECT_EQ(RunTool("summary " + Quote(danado)).exitCode, 2);
 }
+
+// An item whose document cannot be read keeps its row (status and score come
+// from the item table) but is named on stderr, and the run fails.
+TEST(PackageTool, ResultsNameAnUnreadableItemAndFail) {
+    TempDir dir;
+    const fs::path paquete = Empaqueta(dir);
+    TFPaquetes p;
+    const std::string imagen = ReadFileBytes(paquete);
+    ASSERT_TRUE(p.OpenPackage(&imagen, kPassword));
+    ASSERT_TRUE(p.StoreItem("", 3));  // an emptied document reads as none
+    ASSERT_TRUE(p.SavePackage(dir / "F1.dat"));
+    const auto r = RunTool("results " + Quote(dir / "F1.dat") + " --password " + kPassword);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("item 3 (R3.xml)"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("1,3,R3.xml,3,"), std::string::npos) << r.out;
+}
+
+// A disk that fills during unpack: the entry that does not fit is named,
+// the run fails, and no short or temporary file is left.
+TEST(PackageTool, UnpackOnAFullDiskNamesTheEntryAndLeavesNoPartialFile) {
+    TempDir dir;
+    const fs::path fuente = dir / "fuente";
+    fs::create_directories(fuente);
+    WriteFileBytes(fuente / "chico.txt", "chico");
+    WriteFileBytes(fuente / "grande.bin", std::string(256 * 1024, 'g'));
+    ASSERT_EQ(RunTool("pack " + Quote(dir / "p.dat") + " " + Quote(fuente) + " --password " + kPassword).exitCode, 0);
+    // The file-size limit stands for the full disk; its signal is ignored so
+    // that the write fails as it would on a full disk.
+    const auto r = testsupport::RunCommand(std::string("trap '' XFSZ; ulimit -f 64; '") + TESVAR_TOOL_PATH +
+                                           "' unpack " + Quote(dir / "p.dat") + " " + Quote(dir / "out") +
+                                           " --password " + kPassword);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("grande.bin"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "out" / "chico.txt"), "chico");
+    std::vector<std::string> nombres;
+    for (const auto& e : fs::directory_iterator(dir / "out")) nombres.push_back(e.path().filename().string());
+    EXPECT_EQ(nombres, std::vector<std::string>{"chico.txt"});
+}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "UHtmlLabel.h"
 #include "Win1252Qt.h"
 
 using reactivos::Alineado;
@@ -83,7 +84,7 @@ void TCaja::paintEvent(QPaintEvent*) {
 
     if (!leyenda_.isEmpty()) {
         // Captions wrap inside the box.
-        QTextDocument doc;
+        TDocumentoHtml doc;
         doc.setDefaultFont(font());
         doc.setPlainText(leyenda_);
         const bool especial = lugar_.alineado == Alineado::Especial;
@@ -314,7 +315,7 @@ bool TArrastre::eventFilter(QObject* objeto, QEvent* evento) {
 QString TextoPlanoCaja(const std::string& texto) {
     const QString q = win1252::ToQString(texto);
     if (!q.contains('<') && !q.contains('&')) return q;
-    QTextDocument d;
+    TDocumentoHtml d;
     d.setHtml(q);
     return d.toPlainText().trimmed();
 }

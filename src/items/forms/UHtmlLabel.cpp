@@ -37,12 +37,23 @@ QString HtmlParaQt(const QString& html) {
     return out;
 }
 
-QVariant THtmlLabel::Documento::loadResource(int type, const QUrl& name) {
-    if (type == QTextDocument::ImageResource && imagenes) {
+QString HtmlSinImagenes(const QString& html) {
+    static const QRegularExpression img(R"re(<img\b[^>]*>)re", QRegularExpression::CaseInsensitiveOption);
+    QString out = html;
+    return out.remove(img);
+}
+
+QVariant TDocumentoHtml::loadResource(int type, const QUrl& name) {
+    if (type != QTextDocument::ImageResource) return QVariant();  // never from disk or the network
+    if (imagenes) {
         const QImage img = imagenes->Buscar(name.toString());
         if (!img.isNull()) return img;
     }
-    return QVariant();  // never from disk or the network
+    // Given nothing, the rich-text engine would open the named file itself:
+    // an unknown picture is an empty one instead.
+    QImage nada(1, 1, QImage::Format_ARGB32);
+    nada.fill(Qt::transparent);
+    return nada;
 }
 
 THtmlLabel::THtmlLabel(QWidget* parent) : QWidget(parent) {

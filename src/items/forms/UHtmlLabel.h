@@ -31,6 +31,22 @@ private:
 // background style).
 QString HtmlParaQt(const QString& html);
 
+// Rich text that never reads anything from disk or the network: item HTML
+// may show a picture only from its item's picture container (none: no
+// pictures), so an IMG SRC naming any other file shows nothing.
+class TDocumentoHtml : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+    std::shared_ptr<const TContenedorImagenes> imagenes;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// For widgets that lay out rich text themselves (QLabel): the same HTML
+// without its pictures, since such a widget would look them up on disk.
+QString HtmlSinImagenes(const QString& html);
+
 class THtmlLabel : public QWidget {
     Q_OBJECT
 public:
@@ -61,15 +77,7 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
 
 private:
-    class Documento : public QTextDocument {
-    public:
-        std::shared_ptr<const TContenedorImagenes> imagenes;
-
-    protected:
-        QVariant loadResource(int type, const QUrl& name) override;
-    };
-
-    Documento doc_;
+    TDocumentoHtml doc_;
     QString html_;  // as given, laid out again when the font changes
     QColor colorTexto_ = Qt::black;
     QString enlacePresionado_;

@@ -5,6 +5,8 @@
 #include <QTextDocumentFragment>
 #include <algorithm>
 
+#include "UHtmlLabel.h"
+
 TLineaMenu::TLineaMenu(TMenuPalabras* menu, int k) : QLabel(menu), menu_(menu), k_(k) {
     setFocusPolicy(Qt::StrongFocus);
     setTextFormat(Qt::RichText);
@@ -99,7 +101,7 @@ void TMenuPalabras::Abrir(const TAspecto& a, const QString& titulo, const QStrin
         titulo_ = new QLabel(this);
         titulo_->setObjectName("mnuTitulo");
         titulo_->setTextFormat(Qt::RichText);
-        titulo_->setText(titulo);
+        titulo_->setText(HtmlSinImagenes(titulo));
         estilo(titulo_, a.fuente, a.colorTitulo.isValid() ? a.colorTitulo : a.colorFuente);
         titulo_->setGeometry(a.espacioIzquierda, y, a.linea.width(), a.linea.height());
         titulo_->show();
@@ -108,7 +110,7 @@ void TMenuPalabras::Abrir(const TAspecto& a, const QString& titulo, const QStrin
     for (int k = 1; k <= opciones.size(); ++k) {
         auto* l = new TLineaMenu(this, k);
         l->setObjectName(QString("mnuOpcion%1").arg(k - 1));
-        l->setText(opciones[k - 1]);
+        l->setText(HtmlSinImagenes(opciones[k - 1]));
         l->setAccessibleName(
             QString("%1, %2 de %3")
                 .arg(l->text().trimmed().isEmpty()

@@ -25,7 +25,7 @@ namespace {
 
 // An entry's HTML as the plain text a list line shows.
 QString TextoDeHtml(const std::string& html) {
-    QTextDocument d;
+    TDocumentoHtml d;
     d.setHtml(HtmlParaQt(win1252::ToQString(html)));
     return d.toPlainText().trimmed();
 }
@@ -86,7 +86,7 @@ void TFReactivo12::ConstruirFila(int n) {
     const int alto = panel->height();
 
     const QString leyenda = win1252::ToQString(f.pregunta);
-    auto* lbl = new QLabel(leyenda, panel);
+    auto* lbl = new QLabel(HtmlSinImagenes(leyenda), panel);
     lbl->setObjectName(QString("pnlLeyenda%1").arg(n));
     lbl->setTextFormat(Qt::PlainText);
     lbl->setWordWrap(true);

@@ -42,7 +42,7 @@ THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string&
 }
 
 QString Plano(const std::string& html) {
-    QTextDocument d;
+    TDocumentoHtml d;
     d.setHtml(HtmlParaQt(win1252::ToQString(html)));
     return d.toPlainText().trimmed();
 }

@@ -26,7 +26,7 @@ REGISTRA_FORMA(7, TFReactivo7)
 namespace {
 
 QString TextoDeHtml(const std::string& html) {
-    QTextDocument d;
+    TDocumentoHtml d;
     d.setHtml(HtmlParaQt(win1252::ToQString(html)));
     return d.toPlainText().trimmed();
 }

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "UHtmlLabel.h"
+
 class TVistaTokens : public QWidget {
     Q_OBJECT
 public:
@@ -79,7 +81,7 @@ private:
     void Rehacer();
     void AvisaFoco();
 
-    QTextDocument doc_;
+    TDocumentoHtml doc_;
     QString html_;
     QColor colorTexto_ = Qt::black;
     std::vector<TOcurrencia> ocurrencias_;
@@ -104,3 +106,4 @@ private:
     void Ajusta();
     TVistaTokens* vista_;
 };
+

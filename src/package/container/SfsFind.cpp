@@ -1,4 +1,5 @@
 // Listing entries with masks and attributes, and exporting them as files.
+#include "DurableFile.h"
 #include "SfsError.h"
 #include "TSFSFileStream.h"
 #include "Win1252.h"
@@ -118,7 +119,8 @@ void TSingleFileSystem::ExportFiles(const std::string& mask, const std::filesyst
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(target, ec);
-    if (!fs::is_directory(target, ec)) return;
+    if (!fs::is_directory(target, ec))
+        throw ESFSError("TSingleFileSystem.ExportFiles - target folder '" + target.string() + "' cannot be made.");
 
     std::string folderPath, pattern;
     SplitMask(mask, folderPath, pattern);
@@ -128,8 +130,10 @@ void TSingleFileSystem::ExportFiles(const std::string& mask, const std::filesyst
     };
     std::vector<Pending> folders{{folderPath, {}}};
     std::vector<std::pair<std::string, fs::path>> files;  // container path, file path
-    std::vector<std::string> refused;
-    std::unordered_set<int32_t> visited;
+    // Every entry that is not exported, with the reason, so that nothing is
+    // skipped without a word.
+    std::vector<std::string> problems;
+    std::unordered_set<int32_t> visited, listed;
     while (!folders.empty()) {
         const Pending current = folders.back();
         folders.pop_back();
@@ -137,48 +141,93 @@ void TSingleFileSystem::ExportFiles(const std::string& mask, const std::filesyst
         for (int rc = FindFirst(current.maskFolder + pattern, attributes, rec); rc == 0; rc = FindNext(rec)) {
             if (rec.Attr & kAttrDirectory) continue;
             if (!SafeName(rec.Name)) {
-                refused.push_back(current.maskFolder + rec.Name);
+                problems.push_back("'" + current.maskFolder + rec.Name + "': its path leaves the target folder");
                 continue;
             }
             files.emplace_back(current.maskFolder + rec.Name, current.relative / win1252::ToUtf8(rec.Name));
+            listed.insert(rec.matches[rec.next - 1]);
         }
         if (!recursive) continue;
         for (int rc = FindFirst(current.maskFolder + "*", attributes | kAttrDirectory, rec); rc == 0; rc = FindNext(rec)) {
-            if (!(rec.Attr & kAttrDirectory) || rec.Name == "." || rec.Name == "..") continue;
+            if (!(rec.Attr & kAttrDirectory)) continue;
             const int32_t slot = rec.matches[rec.next - 1];
-            if (!visited.insert(slot).second) continue;
+            if (!visited.insert(slot).second) {
+                problems.push_back("'" + current.maskFolder + rec.Name + "\\': folder reached twice (its parents loop)");
+                continue;
+            }
             if (!SafeName(rec.Name)) {
-                refused.push_back(current.maskFolder + rec.Name);
+                problems.push_back("'" + current.maskFolder + rec.Name + "\\': its path leaves the target folder");
                 continue;
             }
             folders.push_back({current.maskFolder + rec.Name + "\\", current.relative / win1252::ToUtf8(rec.Name)});
         }
     }
 
+    // A whole-container export reaches every entry from the root; one that
+    // it did not reach hangs under a folder whose parents loop or are gone.
+    if (recursive && folderPath.empty()) {
+        for (int32_t slot = 0; slot < dir_.SlotCount(); ++slot) {
+            const DirEntry& e = dir_.Item(slot);
+            if (e.deleted || e.IsFolder() || listed.count(slot) || ((e.attributes & kHiddenKinds) & ~attributes) ||
+                !MatchMask(pattern, e.name))
+                continue;
+            problems.push_back("'" + e.name + "': not reachable from the root folder (its parents loop)");
+        }
+    }
+
+    std::unordered_set<std::string> written;  // target files of this export
     for (const auto& [entryPath, relative] : files) {
         const fs::path file = target / relative;
-        fs::create_directories(file.parent_path(), ec);
-        if (fs::exists(fs::symlink_status(file, ec))) {
-            if (overwriteMode == emSkip) continue;
-            if (overwriteMode == emAsk && (!confirmOverwrite_ || !confirmOverwrite_(file))) continue;
-            fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
-            fs::remove(file, ec);
-            if (fs::exists(fs::symlink_status(file, ec)))
-                throw ESFSError("Error in TSingleFileSystem.ExportFiles - file '" + file.string() +
-                                "' cannot be overwritten.");
+        // Two entries of one name would overwrite each other: the first wins.
+        if (!written.insert(file.lexically_normal().string()).second) {
+            problems.push_back("'" + entryPath + "': another entry has the same name");
+            continue;
         }
-        TSFSFileStream stream(*this, entryPath, fmSFSOpenRead);
-        stream.SaveToFile(file);
-        const DirEntry& e = dir_.Item(stream.Advanced().Raw().Slot());
-        const std::time_t seconds = static_cast<std::time_t>(e.written / 10000000ull) - 11644473600ll;
-        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
-        if (e.attributes & kAttrReadOnly)
-            fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                            fs::perm_options::remove, ec);
+        try {
+            fs::create_directories(file.parent_path(), ec);
+            TSFSFileStream stream(*this, entryPath, fmSFSOpenRead);
+            if (fs::exists(fs::symlink_status(file, ec))) {
+                if (overwriteMode == emSkip) continue;
+                if (overwriteMode == emAsk && (!confirmOverwrite_ || !confirmOverwrite_(file))) continue;
+                if (overwriteMode == emChanged && fs::is_regular_file(file, ec) &&
+                    static_cast<int64_t>(fs::file_size(file, ec)) == stream.GetSize() && !ec)
+                    continue;
+                fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+                if (fs::is_directory(fs::symlink_status(file, ec)) || fs::is_symlink(fs::symlink_status(file, ec))) {
+                    fs::remove(file, ec);
+                    if (fs::exists(fs::symlink_status(file, ec)))
+                        throw ESFSError("Error in TSingleFileSystem.ExportFiles - file '" + file.string() +
+                                        "' cannot be overwritten.");
+                }
+            }
+            // Written beside and renamed into place: a full disk or a crash
+            // leaves the old file or none, never a short one.
+            stream.SetPosition(0);
+            durable::ReplaceFile(file, [&stream](durable::Sink& sink) {
+                std::vector<uint8_t> buffer(64 * 1024);
+                for (int64_t left = stream.GetSize(); left > 0;) {
+                    const int64_t want = std::min<int64_t>(left, static_cast<int64_t>(buffer.size()));
+                    const int64_t got = stream.Read(buffer.data(), want);
+                    if (got <= 0) throw ESFSError("TSFSFileStream.Read - entry content cut short");
+                    sink.Write(buffer.data(), static_cast<std::size_t>(got));
+                    left -= got;
+                }
+            });
+            const DirEntry& e = dir_.Item(stream.Advanced().Raw().Slot());
+            const std::time_t seconds = static_cast<std::time_t>(e.written / 10000000ull) - 11644473600ll;
+            const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+            ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+            if (e.attributes & kAttrReadOnly)
+                fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                fs::perm_options::remove, ec);
+        } catch (const std::exception& error) {
+            problems.push_back("'" + entryPath + "': " + error.what());
+        }
     }
-    if (!refused.empty())
-        throw ESFSError("TSingleFileSystem.ExportFiles - entry path leaves the target folder, not exported: '" +
-                        refused.front() + "'" +
-                        (refused.size() > 1 ? " and " + std::to_string(refused.size() - 1) + " more" : std::string()));
+    if (!problems.empty()) {
+        std::string text = "TSingleFileSystem.ExportFiles - " + std::to_string(problems.size()) +
+                           (problems.size() == 1 ? " entry" : " entries") + " not exported:";
+        for (const auto& p : problems) text += "\n  " + p;
+        throw ESFSError(text);
+    }
 }

@@ -95,13 +95,17 @@ public:
     int FindNext(TSearchRec& rec) const;
     void FindClose(TSearchRec& rec) const;
 
-    // Overwrite modes of ExportFiles.
-    enum { emOverwrite = 0, emSkip = 1, emAsk = 2 };
+    // Overwrite modes of ExportFiles. emChanged overwrites a file whose size
+    // differs from its entry's content (one cut short by a full disk).
+    enum { emOverwrite = 0, emSkip = 1, emAsk = 2, emChanged = 3 };
     using ConfirmOverwrite = std::function<bool(const std::filesystem::path&)>;
     void SetConfirmOverwrite(ConfirmOverwrite confirm) { confirmOverwrite_ = std::move(confirm); }
-    // Writes the matching entries below `target`. Entries whose names would
-    // leave the target folder are refused; the others are still exported and
-    // the refusal is then raised.
+    // Writes the matching entries below `target`, each one whole or not at
+    // all (written beside and renamed into place). Entries that cannot be
+    // exported (a name that would leave the target folder, a folder reached
+    // twice, a second entry of one name, a failed write) are skipped, the
+    // others are still exported, and then one ESFSError names every skipped
+    // entry and its reason.
     void ExportFiles(const std::string& mask, const std::filesystem::path& target, int overwriteMode,
                      bool recursive, uint32_t attributes);
 
