@@ -332,6 +332,10 @@ TTextoTokens::TTextoTokens(QWidget* parent) : QScrollArea(parent), vista_(new TV
     viewport()->setAutoFillBackground(false);
     setStyleSheet("QScrollArea { background: transparent; }");
     setWidget(vista_);
+    // The scroll box would fill the text's background, and a translucent
+    // fill wipes the item's background picture under the text instead of
+    // letting it show.
+    vista_->setAutoFillBackground(false);
     connect(vista_, &TVistaTokens::focoCambiado, this, [this](int i) {
         const QRect r = vista_->Ocurrencia(i).rect;
         ensureVisible(r.center().x(), r.center().y(), 4, r.height());
