@@ -82,12 +82,12 @@ const Caso kCasos[] = {
      [](TFormaReactivo& f) {
          EXPECT_EQ(dynamic_cast<TFReactivo23&>(f).Modelo().Tokens()[0].mostrada, "evapora");
      }},
-    // Phrase selection by mouse: the two opinions.
+    // Phrase selection by keyboard: the two opinions, Tab and Space.
     {5,
      [](TFormaReactivo& f) {
          TVistaTokens* v = dynamic_cast<TFReactivo16&>(f).Parrafo()->Vista();
-         ClicToken(v, 1);
-         ClicToken(v, 4);
+         v->setFocus(Qt::TabFocusReason);
+         Teclas(v, {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space});
      },
      [](TFormaReactivo& f) {
          EXPECT_EQ(dynamic_cast<TFReactivo16&>(f).Modelo().Seleccion(), (std::vector<std::string>{"2", "5"}));
@@ -110,7 +110,7 @@ const Caso kCasos[] = {
          TVistaTokens* v = r.Texto()->Vista();
          TVisorFrase* visor = r.Visor(0);
          QTest::mousePress(visor, Qt::LeftButton, {}, visor->rect().center());
-         const QPoint fin = visor->mapFromGlobal(v->mapToGlobal(v->Ocurrencia(0).rect.center()));
+         const QPoint fin = visor->mapFromGlobal(v->mapToGlobal(v->Ocurrencia(0).Centro()));
          QTest::mouseMove(visor, fin);
          QTest::mouseRelease(visor, Qt::LeftButton, {}, fin);
          r.Visor(1)->setFocus(Qt::TabFocusReason);
@@ -133,6 +133,10 @@ TEST_F(ExamenTokens, EachTokenItemIsAnsweredRestoredAndScored) {
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
     ASSERT_EQ(examen->Paquetes().ItemCount(), 8);
     examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+    // The keys go where the examinee's would: to the focus of the active window.
+    examen->show();
+    QApplication::setActiveWindow(examen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(examen.get()));
 
     for (const Caso& c : kCasos) {
         SCOPED_TRACE("item " + std::to_string(c.item));
@@ -161,9 +165,10 @@ TEST_F(ExamenTokens, EachTokenItemIsAnsweredRestoredAndScored) {
     ASSERT_TRUE(examen->Terminado());
     // One verb of three (3 points), one word of three (1.5 points), both
     // opinions (2 points), two reasons of three (3 points), two gaps of
-    // four (4 points); the items left alone earn nothing.
+    // four (4 points); item 8, seen and left alone, earns nothing, and the
+    // items never opened have no score.
     EXPECT_EQ(examen->Paquetes().Puntajes(),
-              (std::vector<std::string>{"1", "0", "0.5", "0", "2", "2", "2", "0"}));
+              (std::vector<std::string>{"1", "", "0.5", "", "2", "2", "2", "0"}));
     EXPECT_NE(reporte.find("Vocabulario en contexto"), std::string::npos) << reporte;
     EXPECT_NE(reporte.find("Lectura de frases"), std::string::npos) << reporte;
     EXPECT_LT(reporte.find("Vocabulario en contexto"), reporte.find("1.50")) << "items 1 to 4: " << reporte;

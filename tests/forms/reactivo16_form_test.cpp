@@ -27,9 +27,7 @@ std::unique_ptr<TFReactivo16> Abre(const formtest::CarpetaMedios& medios, const 
 
 TVistaTokens* Vista(TFReactivo16& f) { return f.Parrafo()->Vista(); }
 
-void Clic(TVistaTokens* v, int i) {
-    QTest::mouseClick(v, Qt::LeftButton, {}, v->Ocurrencia(i).rect.center());
-}
+void Clic(TVistaTokens* v, int i) { QTest::mouseClick(v, Qt::LeftButton, {}, v->Ocurrencia(i).Centro()); }
 
 // Pixels of the mark colour (#FFFF00) inside a phrase's place, as painted.
 int PixelesMarcados(TVistaTokens* v, int i) {
@@ -127,4 +125,25 @@ TEST(FReactivo16, KeyboardWalksPhrasesAndSpaceToggles) {
     QTest::keyClick(v, Qt::Key_Space);  // a second press deselects
     EXPECT_EQ(f->Modelo().Seleccion(), (std::vector<std::string>{"4"}));
     EXPECT_EQ(PixelesMarcados(v, 1), 0);
+}
+
+TEST(FReactivo16, AWrappedPhraseIsHitOnEachOfItsLinesAndNotBetween) {
+    // A narrow panel wraps the phrases over several lines.
+    formtest::CarpetaMedios medios;
+    auto f = Abre(medios, Cambia(SinRespuestas(),
+                                 "<w>572</w><h>300</h><FontName>Arial</FontName><FontSize>14</FontSize>",
+                                 "<w>220</w><h>300</h><FontName>Arial</FontName><FontSize>14</FontSize>"));
+    TVistaTokens* v = Vista(*f);
+    bool envuelta = false;
+    for (int i = 0; i < v->Cantidad(); ++i) {
+        const auto& o = v->Ocurrencia(i);
+        envuelta = envuelta || o.lineas.size() > 1;
+        for (const QRect& l : o.lineas) EXPECT_EQ(v->OcurrenciaEn(l.center()), i) << i;
+    }
+    ASSERT_TRUE(envuelta) << "the panel is narrow enough to wrap a phrase";
+    // A click on the second line of the second phrase selects that phrase.
+    const auto& segunda = v->Ocurrencia(1);
+    ASSERT_GT(segunda.lineas.size(), 1u);
+    QTest::mouseClick(v, Qt::LeftButton, {}, segunda.lineas[1].center());
+    EXPECT_EQ(f->Modelo().Seleccion(), (std::vector<std::string>{"2"}));
 }

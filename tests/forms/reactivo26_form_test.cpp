@@ -49,7 +49,7 @@ void Arrastra(QWidget* desde, QPoint a, QWidget* hasta, QPoint b) {
     QTest::mouseRelease(desde, Qt::LeftButton, {}, fin);
 }
 
-QPoint Centro(TVistaTokens* v, int i) { return v->Ocurrencia(i).rect.center(); }
+QPoint Centro(TVistaTokens* v, int i) { return v->Ocurrencia(i).Centro(); }
 QPoint Centro(QWidget* w) { return w->rect().center(); }
 
 QColor ColorDe(TVisorFrase* visor) {
