@@ -1,6 +1,6 @@
 // The pictures the demo's item documents name: the item background, the
 // option buttons, the audio button in its three states and the reference
-// pictures of the items with a spoken prompt.
+// pictures of the items with a spoken prompt and of the reading items.
 #include <QBuffer>
 #include <QPainter>
 
@@ -127,6 +127,62 @@ QImage Circuit() {
     return img;
 }
 
+// The water cycle: sun, sea, rising vapour, a cloud and its rain.
+QImage WaterCycle() {
+    QImage img = Canvas(160, 120, QColor(224, 242, 254));
+    QPainter p(&img);
+    PrepareArt(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAmber);
+    p.drawEllipse(QPointF(28, 26), 15, 15);
+    p.fillRect(QRectF(0, 92, 160, 28), QColor(37, 99, 235));
+    p.setBrush(QColor(34, 139, 34));
+    p.drawPolygon(QPolygonF({QPointF(96, 92), QPointF(126, 52), QPointF(160, 92)}));
+    p.setBrush(Qt::white);
+    p.setPen(QPen(kButtonEdge, 1));
+    for (const QPointF c : {QPointF(92, 26), QPointF(108, 20), QPointF(122, 28), QPointF(104, 32)})
+        p.drawEllipse(c, 14, 10);
+    p.setPen(QPen(QColor(37, 99, 235), 2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(96 + i * 8, 44), QPointF(92 + i * 8, 54));
+    p.setPen(QPen(kAccentDark, 2, Qt::DashLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i) p.drawLine(QPointF(44 + i * 12, 88), QPointF(58 + i * 12, 50));
+    DrawTextIn(p, QRectF(4, 96, 80, 20), QString::fromUtf8("mar"), ArtFont(12, true), Qt::white,
+               Qt::AlignLeft | Qt::AlignVCenter);
+    return img;
+}
+
+// A monarch butterfly: orange wings with black veins and white dots.
+QImage Butterfly() {
+    QImage img = Canvas(160, 120, QColor(236, 252, 203));
+    QPainter p(&img);
+    PrepareArt(p);
+    const QColor naranja(234, 88, 12);
+    p.setPen(QPen(kInk, 3));
+    for (int lado : {-1, 1}) {
+        QPainterPath ala;
+        ala.moveTo(80, 58);
+        ala.cubicTo(80 + lado * 20, 8, 80 + lado * 72, 10, 80 + lado * 66, 50);
+        ala.cubicTo(80 + lado * 62, 62, 80 + lado * 30, 62, 80, 60);
+        ala.cubicTo(80 + lado * 30, 64, 80 + lado * 60, 80, 80 + lado * 44, 104);
+        ala.cubicTo(80 + lado * 30, 112, 80 + lado * 8, 90, 80, 62);
+        p.setBrush(naranja);
+        p.drawPath(ala);
+        p.setPen(QPen(kInk, 1.5));
+        p.drawLine(QPointF(80, 58), QPointF(80 + lado * 50, 28));
+        p.drawLine(QPointF(80, 62), QPointF(80 + lado * 38, 94));
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 3; ++i) p.drawEllipse(QPointF(80 + lado * (52 + i * 5), 26 + i * 9), 2.5, 2.5);
+        p.setPen(QPen(kInk, 3));
+    }
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(80, 62), 4, 22);
+    p.setPen(QPen(kInk, 1.5));
+    p.drawLine(QPointF(79, 42), QPointF(70, 26));
+    p.drawLine(QPointF(81, 42), QPointF(90, 26));
+    return img;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> PaintItemMedia() {
@@ -135,6 +191,7 @@ std::map<std::string, std::string> PaintItemMedia() {
         {"opcion_sel.png", Png(OptionButton(true))},     {"audio_listo.png", Png(AudioButton(0))},
         {"audio_sonando.png", Png(AudioButton(1))},      {"audio_agotado.png", Png(AudioButton(2))},
         {"grafica_biblioteca.png", Png(LibraryChart())}, {"circuito.png", Png(Circuit())},
+        {"ciclo_agua.png", Png(WaterCycle())},           {"mariposa.png", Png(Butterfly())},
     };
 }
 

@@ -24,6 +24,12 @@ namespace {
 class FichaExamen : public ExamenDemo {
 protected:
     fs::path RosterDeTrabajo() const { return datos / "TESVAR" / "Escuela Demo" / "Tesvar1.dat"; }
+    // The demo's own roster: every family of items brings an examinee.
+    static size_t RosterDemo() {
+        std::vector<std::string> lineas;
+        LoadListCrypt(Programa() / "Tesvar1.dat", claves::ClaveFichas(), lineas);
+        return lineas.size();
+    }
     std::vector<std::string> Roster() const {
         std::vector<std::string> lineas;
         LoadListCrypt(RosterDeTrabajo(), claves::ClaveFichas(), lineas);
@@ -111,7 +117,7 @@ TEST_F(FichaExamen, AnUnknownNumberSaysSoAndHowToCorrectIt) {
     auto examen = Abre("");
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
     EXPECT_EQ(examen->NumeroFicha(), "A0001");
-    EXPECT_EQ(Roster().size(), 3u);
+    EXPECT_EQ(Roster().size(), RosterDemo());
     EXPECT_EQ(avisos.avisos.size(), 1u) << ::testing::PrintToString(Textos());
 }
 
@@ -143,14 +149,14 @@ TEST_F(FichaExamen, RegistrationSaysWhatIsMissingAndAsksToConfirm) {
                                         "¿Registrar la ficha A0009 a nombre de ANA LÓPEZ (Bachillerato Tecnológico)?\n"
                                         "Revisa que el número y el nombre estén bien escritos: con ese número "
                                         "entrarás a tu examen."});
-        EXPECT_EQ(Roster().size(), 3u);
+        EXPECT_EQ(Roster().size(), RosterDemo());
         EXPECT_TRUE(EnRegistro(dialogo));
         EXPECT_FALSE(dialogo.btnIniciar->isEnabled());
 
         dialogo.btnRegistrarClick();  // answered "Sí"
         EXPECT_EQ(avisos.preguntas.size(), 2u);
         const auto roster = Roster();
-        EXPECT_EQ(roster.size(), 4u);
+        EXPECT_EQ(roster.size(), RosterDemo() + 1);
         EXPECT_EQ(roster.back().rfind("A0009,ANA L\xD3PEZ,BT,2,", 0), 0u) << roster.back();
         EXPECT_TRUE(dialogo.btnIniciar->isEnabled());
         dialogo.btnIniciarClick();

@@ -3,6 +3,8 @@
 // the score areas, with their accented texts in Windows-1252.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Claves.h"
 #include "MyIniFile.h"
 #include "TestPaths.h"
@@ -49,8 +51,16 @@ TEST_F(DemoData, EveryExamineeBelongsToAListedProgrammeWithScoreAreas) {
     ASSERT_EQ(Result().exitCode, 0) << Result().err;
     const auto roster = List("Tesvar1.dat");
     const auto programmes = List("Tesvar2.dat");
-    ASSERT_EQ(roster.size(), 3u);
-    ASSERT_EQ(programmes.size(), 2u);
+    // One line of the installation per line of the sources.
+    const auto lineas = [](const char* fuente) {
+        std::ifstream in(testsupport::SourceDir() / "demo" / "datos" / fuente);
+        size_t n = 0;
+        for (std::string l; std::getline(in, l);) n += !l.empty();
+        return n;
+    };
+    ASSERT_EQ(roster.size(), lineas("fichas.txt"));
+    ASSERT_EQ(programmes.size(), lineas("carreras.txt"));
+    ASSERT_GE(roster.size(), 3u);
     EXPECT_NE(roster[0].find("MAR\xCD"
                              "A"),
               std::string::npos)

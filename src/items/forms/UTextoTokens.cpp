@@ -161,19 +161,31 @@ void TVistaTokens::Rehacer() {
             }
             const int ini = f.position() - b.position(), hasta = ini + f.length();
             QRectF r;
+            std::vector<QRect> lineas;
             for (int l = 0; l < tl->lineCount(); ++l) {
                 const QTextLine line = tl->lineAt(l);
                 const int a = std::max(ini, line.textStart()),
                           z = std::min(hasta, line.textStart() + line.textLength());
                 if (a >= z) continue;
                 const qreal x1 = line.cursorToX(a), x2 = line.cursorToX(z);
-                r |= QRectF(std::min(x1, x2), line.y(), std::abs(x2 - x1), line.height()).translated(origen);
+                const QRectF enLinea =
+                    QRectF(std::min(x1, x2), line.y(), std::abs(x2 - x1), line.height()).translated(origen);
+                r |= enLinea;
+                lineas.push_back(enLinea.toAlignedRect());
             }
             if (fin == ini && !ocurrencias_.empty() && ocurrencias_.back().destino == cf.anchorHref()) {
-                ocurrencias_.back().texto += f.text();
-                ocurrencias_.back().rect |= r.toAlignedRect();
+                TOcurrencia& o = ocurrencias_.back();
+                o.texto += f.text();
+                o.rect |= r.toAlignedRect();
+                for (const QRect& l : lineas) {
+                    // A run split within one line joins the rectangle of that line.
+                    if (!o.lineas.empty() && o.lineas.back().top() == l.top())
+                        o.lineas.back() |= l;
+                    else
+                        o.lineas.push_back(l);
+                }
             } else {
-                ocurrencias_.push_back({cf.anchorHref(), f.text(), r.toAlignedRect()});
+                ocurrencias_.push_back({cf.anchorHref(), f.text(), r.toAlignedRect(), std::move(lineas)});
             }
             fin = hasta;
         }
@@ -191,7 +203,8 @@ QString TVistaTokens::NombreAccesible(int i) const {
 
 int TVistaTokens::OcurrenciaEn(const QPoint& pos) const {
     for (int i = 0; i < Cantidad(); ++i)
-        if (ocurrencias_[i].rect.contains(pos)) return i;
+        for (const QRect& l : ocurrencias_[i].lineas)
+            if (l.contains(pos)) return i;
     // Between the lines of a wrapped token: the layout's own hit test.
     const QString href = doc_.documentLayout()->anchorAt(pos);
     return href.isEmpty() ? -1 : PrimeraDe(href);
@@ -234,15 +247,17 @@ void TVistaTokens::paintEvent(QPaintEvent* e) {
     doc_.documentLayout()->draw(&p, ctx);
     if (marcado_ >= 0) {
         p.setPen(QPen(colorTexto_, 1, Qt::DashLine));
-        p.drawRect(ocurrencias_[marcado_].rect.adjusted(-2, -1, 1, 0));
+        for (const QRect& l : ocurrencias_[marcado_].lineas) p.drawRect(l.adjusted(-2, -1, 1, 0));
     }
     if (hasFocus() && foco_ >= 0) {
         // A frame that shows on light and dark panels alike.
-        const QRect r = ocurrencias_[foco_].rect.adjusted(-3, -1, 2, 0);
-        p.setPen(QPen(Qt::black, 3));
-        p.drawRect(r);
-        p.setPen(QPen(QColor(255, 200, 0), 1));
-        p.drawRect(r);
+        for (const QRect& l : ocurrencias_[foco_].lineas) {
+            const QRect r = l.adjusted(-3, -1, 2, 0);
+            p.setPen(QPen(Qt::black, 3));
+            p.drawRect(r);
+            p.setPen(QPen(QColor(255, 200, 0), 1));
+            p.drawRect(r);
+        }
     }
 }
 
@@ -332,6 +347,10 @@ TTextoTokens::TTextoTokens(QWidget* parent) : QScrollArea(parent), vista_(new TV
     viewport()->setAutoFillBackground(false);
     setStyleSheet("QScrollArea { background: transparent; }");
     setWidget(vista_);
+    // The scroll box would fill the text's background, and a translucent
+    // fill wipes the item's background picture under the text instead of
+    // letting it show.
+    vista_->setAutoFillBackground(false);
     connect(vista_, &TVistaTokens::focoCambiado, this, [this](int i) {
         const QRect r = vista_->Ocurrencia(i).rect;
         ensureVisible(r.center().x(), r.center().y(), 4, r.height());

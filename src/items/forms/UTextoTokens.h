@@ -27,7 +27,11 @@ public:
     struct TOcurrencia {
         QString destino;  // the link target: the token's id
         QString texto;    // the text shown in its place
-        QRect rect;       // in the view
+        QRect rect;       // in the view: all its lines together
+        // One rectangle per line it runs over; a token that wraps is hit
+        // and framed line by line, never over the words between.
+        std::vector<QRect> lineas;
+        QPoint Centro() const { return lineas.empty() ? rect.center() : lineas.front().center(); }
     };
     using TNombrador = std::function<QString(const TOcurrencia&, int indice)>;
 
