@@ -12,6 +12,7 @@
 #include "MyIniFile.h"
 #include "Nmalla2.h"
 #include "NumeroTexto.h"
+#include "SfsJournal.h"
 #include "SkinFrame.h"
 #include "UExamen.h"
 #include "UFabricaFormas.h"
@@ -53,6 +54,12 @@ bool TFExamen::Login() {
         nombre_ = dialogo.Nombre();
         paquete_ = dialogo.Paquete();
         estado = ArchivoEstadoActual();
+        // A journal left beside a state file that is gone must never touch
+        // the new copy made below; beside a file, it is rolled back.
+        try {
+            sfs::RollBackJournal(estado);
+        } catch (const std::exception&) {
+        }
         if (!std::filesystem::exists(estado)) {
             const int numero = numtext::StrToInt(paquete_);
             const auto examen = carpetaPrograma_ / ("Tesvar" + std::to_string(numero + 3) + ".dat");
@@ -78,8 +85,7 @@ bool TFExamen::Login() {
         return false;
     }
     try {
-        const std::string imagen = archivos::LeeArchivo(estado);
-        if (paquetes_->OpenPackage(&imagen, passwordPaquete_))
+        if (paquetes_->OpenStateFile(estado, passwordPaquete_))
             paquetes_->LogEvent(win1252::FromUtf8("\"MSG09: Se cargó ficha local.\"," + ficha_ + ",PRUEBAT1" +
                                                   Identificacion()));
         const std::string media = archivos::LeeArchivo(carpetaPrograma_ / "Tesvar3.dat");
