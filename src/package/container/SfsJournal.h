@@ -88,6 +88,7 @@ public:
     TSFSJournaledFile& operator=(const TSFSJournaledFile&) = delete;
 
     const std::filesystem::path& File() const { return file_; }
+    void SetIO(JournalIO io) { io_ = std::move(io); }
 
     // Rolls back a hot journal, reads the whole file and keeps it open; the
     // bytes read are the image the file is in step with. Throws

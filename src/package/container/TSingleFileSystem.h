@@ -95,7 +95,10 @@ public:
     // Whether the last CommitToFile wrote changed blocks only.
     bool LastCommitJournaled() const { return bound_ && bound_->LastCommitJournaled(); }
     // Seam for tests: the system calls of journaled commits.
-    void SetJournalIO(sfs::JournalIO io) { journalIO_ = std::move(io); }
+    void SetJournalIO(sfs::JournalIO io) {
+        journalIO_ = std::move(io);
+        if (bound_) bound_->SetIO(journalIO_);
+    }
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
