@@ -94,6 +94,7 @@ void TSesionExamen::CambiaA(int numero) {
     if (paquetes_.FetchItem(numero, documento)) {
         try {
             pantalla_.MuestraForma(tipo, documento);
+            RecuerdaDocumento();
         } catch (...) {
             // The item area stays hidden; nothing is reported.
         }
@@ -106,8 +107,15 @@ void TSesionExamen::GuardaPaquete() {
     // A failure of the disk (full, removed) leaves every answer in memory;
     // the examinee is told, and the next switch tries again.
     const auto archivo = servicios_.archivoEstado();
-    if (!paquetes_.SavePackage(archivo))
-        avisos_.Muestra(TipoAviso::Error, "Error al Grabar archivo " + archivo.string());
+    bool ok = false;
+    try {
+        ok = paquetes_.SavePackage(archivo);
+    } catch (...) {
+        AnotaGuardado(false);
+        throw;
+    }
+    AnotaGuardado(ok);
+    if (!ok) avisos_.Muestra(TipoAviso::Error, "Error al Grabar archivo " + archivo.string());
 }
 
 void TSesionExamen::RecordItemVisit() {

@@ -225,6 +225,7 @@ void TFExamen::MuestraForma(int tipo, const std::string& stream) {
     contexto.azar = &azar_;
     forma_ = CrearFormaReactivo(tipo, contexto, pnlPreview);
     if (!forma_) throw std::runtime_error("tipo de reactivo sin forma");
+    connect(forma_, &TFormaReactivo::RespuestaCambiada, this, &TFExamen::FormaCambiada);
     forma_->hide();
     forma_->LoadItem(stream);
     forma_->move(0, 0);
