@@ -41,8 +41,9 @@ std::string Documento(std::size_t size, unsigned seed) {
 
 const std::string kRespuestas[2] = {Documento(kDocumento, 1001), Documento(kDocumento, 1002)};
 
-// Items of 50 KB until the file has about `mib` MiB.
-int ItemsFor(int mib) { return static_cast<int>((static_cast<std::size_t>(mib) << 20) / (kDocumento + 600)); }
+// Items of 50 KB until the file has about `mib` MiB: each takes 13 data
+// pages and a map page of 4 KiB.
+int ItemsFor(int mib) { return static_cast<int>((static_cast<std::size_t>(mib) << 20) / (14 * 4096)); }
 
 struct Carpeta {
     std::filesystem::path path;
