@@ -11,11 +11,14 @@
 class TIndicadorGuardado : public QLabel {
     Q_OBJECT
 public:
-    explicit TIndicadorGuardado(QWidget* parent = nullptr);
+    // `linea`: where the quiet states go (a thin strip); `aviso`: where a
+    // failure is shown, larger and over the item, so that it is not missed.
+    TIndicadorGuardado(QWidget* parent, QRect linea, QRect aviso);
     // `hora`: when the last save went through (shown with Guardado).
     void Muestra(EstadoGuardado estado, QTime hora = QTime::currentTime());
     EstadoGuardado Estado() const { return estado_; }
 
 private:
     EstadoGuardado estado_ = EstadoGuardado::Ninguno;
+    QRect linea_, aviso_;
 };

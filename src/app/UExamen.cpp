@@ -47,8 +47,10 @@ const std::vector<std::string> kTeclasCalculadora = {
     "CALCULADORA_MASMENOS", "CALCULADORA_IGUAL", "CALCULADORA_C",  "CALCULADORA_BORRA",
     "CALCULADORA_EXP",  "CALCULADORA_LOG"};
 
-// The saved indicator, under the item area, left of the menu bar's first button.
-const QRect kIndicadorGuardado(154, 541, 205, 30);
+// The saved indicator: a thin line in the strip between the item area and the
+// menu bar, right-aligned; a failure goes over the foot of the item area.
+const QRect kLineaGuardado(474, 540, 300, 15);
+const QRect kAvisoGuardado(164, 488, 600, 44);
 // Milliseconds: the pause after a change before it is saved, and the longest
 // a change waits while changes keep coming.
 constexpr qint64 kEsperaGuardado = 300;
@@ -100,8 +102,7 @@ TFExamen::TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servic
     Reloj.setInterval(1000);
     connect(&Reloj, &QTimer::timeout, this, &TFExamen::RelojTimer);
 
-    lblGuardado = new TIndicadorGuardado(Panel1);
-    lblGuardado->setGeometry(kIndicadorGuardado);
+    lblGuardado = new TIndicadorGuardado(Panel1, kLineaGuardado, kAvisoGuardado);
     guardadoDiferido_.setSingleShot(true);
     const auto guarda = [this] {
         if (sesion_) sesion_->GuardaSinSalir();
