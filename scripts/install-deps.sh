@@ -13,6 +13,8 @@ PACKAGES=(
   libcrypto++-dev zlib1g-dev libbz2-dev libpugixml-dev libmuparser-dev libmpg123-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # only the storage benchmark compares with it
+  libsqlite3-dev
   # fonts the screens are laid out for (metric twins of Arial, Times New Roman, Courier New)
   fonts-liberation fonts-dejavu-core
   # spoken prompts of the demo installation

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 
 #include "SfsCheck.h"
+#include "SfsJournal.h"
 #include "TSFSFileStream.h"
 #include "TSingleFileSystem.h"
 #include "ToolCommand.h"
@@ -46,12 +48,20 @@ std::string TakePassword(std::vector<std::string>& args) {
     return password;
 }
 
-// Loads an image read-only; a wrong password is an error of its own.
-std::unique_ptr<TSingleFileSystem> OpenImage(const std::string& path, const std::string& password) {
+// Loads an image read-only; a wrong password is an error of its own. A hot
+// journal beside the file (a save cut short) is rolled back first, as the
+// player does, unless `image` gives the bytes to load.
+std::unique_ptr<TSingleFileSystem> OpenImage(const std::string& path, const std::string& password,
+                                             std::optional<std::vector<uint8_t>> image = std::nullopt) {
     auto container = std::make_unique<TSingleFileSystem>(password);
     try {
-        container->LoadFromFile(path);
-    } catch (const ESFSError& e) {
+        if (!image) {
+            std::string warning;
+            image = sfs::ReadRolledBack(path, &warning);
+            if (!warning.empty()) std::cerr << path << ": " << warning << "\n";
+        }
+        container->LoadFromBytes(std::move(*image));
+    } catch (const std::exception& e) {
         throw ToolError(path + ": " + e.what());
     }
     if (!container->PasswordValid())
@@ -170,10 +180,42 @@ int Cat(std::vector<std::string> args) {
     return 0;
 }
 
+// What rolling back the hot journal beside `path` would do, one line per
+// range of pages; the check itself never writes.
+void ReportHotJournal(const std::string& path, const sfs::HotJournal& journal, uint64_t sizeNow,
+                      int32_t pageSize) {
+    std::cout << "hot journal " << sfs::JournalPath(path).string()
+              << ": a save was cut short; rolling it back restores " << journal.RestoredBytes() << " bytes in "
+              << journal.records.size() << " ranges and sets the size from " << sizeNow << " back to "
+              << journal.originalSize << " bytes\n";
+    const auto page = [&](uint64_t offset) {
+        return offset < sfs::part::kSize + static_cast<uint64_t>(pageSize)
+                   ? 0
+                   : (offset - sfs::part::kSize) / static_cast<uint64_t>(pageSize);
+    };
+    for (const auto& r : journal.records)
+        std::cout << "  bytes " << r.offset << "+" << r.bytes.size() << " (pages " << page(r.offset) << "-"
+                  << page(r.offset + r.bytes.size() - 1) << ")\n";
+    std::cout << "checking the file as rolling back would leave it\n";
+}
+
 int Check(std::vector<std::string> args) {
     const std::string password = TakePassword(args);
     ExpectPositional(args, 1, 1, kCheckUsage);
-    auto container = OpenImage(args[0], password);
+    std::vector<uint8_t> image;
+    std::optional<sfs::HotJournal> journal;
+    try {
+        std::ifstream in(args[0], std::ios::binary);
+        if (!in) throw ToolError(args[0] + ": cannot be read");
+        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        journal = sfs::ReadHotJournal(args[0]);
+    } catch (const durable::FileError& e) {
+        throw ToolError(e.what());
+    }
+    const uint64_t sizeNow = image.size();
+    if (journal) sfs::ApplyJournal(*journal, image);
+    auto container = OpenImage(args[0], password, std::move(image));
+    if (journal) ReportHotJournal(args[0], *journal, sizeNow, container->Pages().PageSize());
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
     const auto problems = CheckContainer(*container, password);
@@ -190,7 +232,7 @@ ToolCommandRegistration pack({"pack", kPackUsage, "a folder tree into a new cont
 ToolCommandRegistration unpack({"unpack", kUnpackUsage, "every entry of a container image into a folder", Unpack});
 ToolCommandRegistration ls({"ls", kLsUsage, "entries of a container image with sizes, compression and times", Ls});
 ToolCommandRegistration cat({"cat", kCatUsage, "one entry of a container image to standard output", Cat});
-ToolCommandRegistration check({"check", kCheckUsage, "checksums, bitmaps, page maps and data of a container image", Check});
+ToolCommandRegistration check({"check", kCheckUsage, "checksums, bitmaps, page maps and data of a container image, and a hot journal beside it", Check});
 
 }  // namespace
 }  // namespace tool

@@ -9,6 +9,7 @@
 #include "MyIniFile.h"
 #include "NumeroTexto.h"
 #include "ResumenCalificaciones.h"
+#include "SfsJournal.h"
 #include "ToolCommand.h"
 #include "UPaquetes.h"
 #include "Win1252.h"
@@ -19,7 +20,16 @@ namespace {
 // Opens a state file (or an exam package) in a package manager; a file that
 // does not open as a package is an error of the work.
 void AbrePaquete(TFPaquetes& paquetes, const std::string& file, const std::string& password) {
-    const std::string imagen = archivos::LeeArchivo(file);
+    // A save cut short is rolled back before anything is read.
+    std::string aviso;
+    std::string imagen;
+    try {
+        const auto bytes = sfs::ReadRolledBack(file, &aviso);
+        imagen.assign(bytes.begin(), bytes.end());
+    } catch (const std::exception& e) {
+        throw ToolError(e.what());
+    }
+    if (!aviso.empty()) std::cerr << file << ": " << aviso << "\n";
     if (!paquetes.OpenPackage(&imagen, password))
         throw ToolError(file + ": not an exam package, or the password is wrong");
 }

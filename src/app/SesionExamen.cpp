@@ -97,6 +97,7 @@ void TSesionExamen::CambiaA(int numero) {
         try {
             pantalla_.MuestraForma(tipo, documento);
             cargado_ = true;
+            RecuerdaDocumento();
         } catch (...) {
             // The item area stays hidden; nothing is reported.
         }
@@ -116,7 +117,15 @@ bool TSesionExamen::GuardaPaquete() {
     // A failure of the disk (full, removed) leaves every answer in memory;
     // the examinee is told, and the next switch tries again.
     const auto archivo = servicios_.archivoEstado();
-    if (paquetes_.SavePackage(archivo)) return true;
+    bool ok = false;
+    try {
+        ok = paquetes_.SavePackage(archivo);
+    } catch (...) {
+        AnotaGuardado(false);
+        throw;
+    }
+    AnotaGuardado(ok);
+    if (ok) return true;
     avisos_.Muestra(TipoAviso::Error, "Error al Grabar archivo " + archivo.string());
     return false;
 }

@@ -23,6 +23,14 @@
 class TFPaquetes;
 class DespachadorComandos;
 
+// What the saved indicator of the exam screen shows.
+enum class EstadoGuardado {
+    Ninguno,    // nothing saved in this run yet
+    Guardado,   // the answers on screen are on disk
+    Pendiente,  // an answer changed and is not on disk yet
+    Fallo,      // the last save failed: the answers are kept in memory and the save is retried
+};
+
 // What the session needs of the exam screen and of the item form on it.
 class PantallaSesion {
 public:
@@ -57,6 +65,8 @@ public:
     // Finishing: the confirmation and the menu bar go away; then the report
     // (UTF-8 HTML) is shown modally; then the window closes.
     virtual void OcultaParaFinalizar() = 0;
+    // The saved indicator.
+    virtual void MuestraGuardado(EstadoGuardado) {}
     virtual void MuestraReporte(const std::string& html) = 0;
     virtual void Cierra() = 0;
 };
@@ -85,6 +95,17 @@ public:
     // switch, it runs when the switch is over.
     void Finaliza();
 
+    // Saving while the examinee stays on the item: the answers of the form
+    // on screen (and its score) go into the package and the package to the
+    // state file, when they differ from what was last stored or the last
+    // save failed. Not a visit: no event record, no time. Does nothing
+    // during a switch or finishing. Returns the indicator's new state.
+    EstadoGuardado GuardaSinSalir();
+    // The form on screen reports a possible change: the indicator shows it
+    // pending until the next save.
+    void AnotaCambio();
+    EstadoGuardado Guardado() const { return guardado_; }
+
     bool EnCambio() const { return enCambio_; }
     int ReactivoActual() const { return actual_; }
     int ReactivoMostrado() const { return mostrado_; }
@@ -99,6 +120,10 @@ private:
     bool GuardaPaquete();
     bool GuardaAlFinalizar();
     void Finish();
+    // Saving while staying (SesionGuardado.cpp).
+    void RecuerdaDocumento();
+    void AnotaGuardado(bool ok);
+    void MarcaGuardado(EstadoGuardado estado);
 
     TFPaquetes& paquetes_;
     DespachadorComandos& despachador_;
@@ -118,4 +143,8 @@ private:
     bool enCambio_ = false;
     int pendiente_ = 0;  // a selection asked for during a switch
     bool finalizarPendiente_ = false;
+
+    std::string ultimoDocumento_;    // the shown item's document as last stored
+    bool paquetePendiente_ = false;  // the package holds changes the state file lacks
+    EstadoGuardado guardado_ = EstadoGuardado::Ninguno;
 };

@@ -6,12 +6,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTime>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
 
 #include "CalculadoraSkinFrame.h"
 #include "Claves.h"
+#include "IndicadorGuardado.h"
 #include "MultipleSkinFrame.h"
 #include "Nmalla2.h"
 #include "SkinFrame.h"
@@ -44,6 +46,15 @@ const std::vector<std::string> kTeclasCalculadora = {
     "CALCULADORA_SEN",  "CALCULADORA_COS",   "CALCULADORA_TAN",   "CALCULADORA_RAIZ",
     "CALCULADORA_MASMENOS", "CALCULADORA_IGUAL", "CALCULADORA_C",  "CALCULADORA_BORRA",
     "CALCULADORA_EXP",  "CALCULADORA_LOG"};
+
+// The saved indicator: a thin line in the strip between the item area and the
+// menu bar, right-aligned; a failure goes over the foot of the item area.
+const QRect kLineaGuardado(474, 540, 300, 15);
+const QRect kAvisoGuardado(164, 488, 600, 44);
+// Milliseconds: the pause after a change before it is saved, and the longest
+// a change waits while changes keep coming.
+constexpr qint64 kEsperaGuardado = 300;
+constexpr qint64 kEsperaMaximaGuardado = 900;
 
 }  // namespace
 
@@ -90,7 +101,27 @@ TFExamen::TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servic
 
     Reloj.setInterval(1000);
     connect(&Reloj, &QTimer::timeout, this, &TFExamen::RelojTimer);
+
+    lblGuardado = new TIndicadorGuardado(Panel1, kLineaGuardado, kAvisoGuardado);
+    guardadoDiferido_.setSingleShot(true);
+    const auto guarda = [this] {
+        if (sesion_) sesion_->GuardaSinSalir();
+    };
+    connect(&guardadoDiferido_, &QTimer::timeout, this, guarda);
+    revisionGuardado_.setInterval(1000);
+    connect(&revisionGuardado_, &QTimer::timeout, this, guarda);
+    revisionGuardado_.start();
 }
+
+void TFExamen::FormaCambiada() {
+    if (!sesion_) return;
+    sesion_->AnotaCambio();
+    if (!guardadoDiferido_.isActive()) primerCambio_.start();
+    const qint64 resta = kEsperaMaximaGuardado - primerCambio_.elapsed();
+    guardadoDiferido_.start(static_cast<int>(std::clamp<qint64>(resta, 0, kEsperaGuardado)));
+}
+
+void TFExamen::MuestraGuardado(EstadoGuardado estado) { lblGuardado->Muestra(estado); }
 
 TFExamen::~TFExamen() {
     Reloj.stop();

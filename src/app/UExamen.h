@@ -5,6 +5,7 @@
 // item models, the package manager and the dispatcher.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -30,6 +31,7 @@ class TSkinFrame;
 class TSkinFrameMultiple;
 class TSkinFrameCalculator;
 class TFormaReactivo;
+class TIndicadorGuardado;
 
 // Loads a picture into a label sized to it; throws like a picture class
 // that can't read its file.
@@ -77,6 +79,7 @@ public:
     TNMalla2* Malla() const { return NMalla21; }
     TSkinFrame* MenuHorizontal() const { return MenuHorizontalFrame; }
     TSkinFrameCalculator* Calculadora() const { return CalculadoraFrame; }
+    TIndicadorGuardado* IndicadorGuardado() const { return lblGuardado; }
 
 protected:
     void showEvent(QShowEvent* e) override;    // FormActivate
@@ -130,6 +133,9 @@ private:
     void DestruyeForma() override;
     void MuestraForma(int tipo, const std::string& documento) override;
     void OcultaParaFinalizar() override;
+    void MuestraGuardado(EstadoGuardado estado) override;
+    // The form on screen reported a possible change of its answers.
+    void FormaCambiada();
     void MuestraReporte(const std::string& html) override;
     void Cierra() override;
 
@@ -156,6 +162,14 @@ private:
     TSkinFrameCalculator* CalculadoraFrame = nullptr;
     TSkinFrame* RelojFrame = nullptr;
     QTimer Reloj;
+    TIndicadorGuardado* lblGuardado = nullptr;
+    // Saving while the examinee stays on an item: a short wait after each
+    // change (never more than a second after the first unsaved one), and a
+    // check every second that also catches changes no input announced and
+    // retries a failed save.
+    QTimer guardadoDiferido_;
+    QTimer revisionGuardado_;
+    QElapsedTimer primerCambio_;
 
     std::unique_ptr<TFPaquetes> paquetes_;
     std::unique_ptr<DespachadorComandos> despachador_;

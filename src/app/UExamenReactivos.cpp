@@ -12,6 +12,7 @@
 #include "MyIniFile.h"
 #include "Nmalla2.h"
 #include "NumeroTexto.h"
+#include "SfsJournal.h"
 #include "SkinFrame.h"
 #include "UExamen.h"
 #include "UFabricaFormas.h"
@@ -63,6 +64,12 @@ bool TFExamen::Login() {
             return false;
         }
         bloqueo_ = std::move(bloqueo);
+        // A journal left beside a state file that is gone must never touch
+        // the new copy made below; beside a file, it is rolled back.
+        try {
+            sfs::RollBackJournal(estado);
+        } catch (const std::exception&) {
+        }
         if (!std::filesystem::exists(estado)) {
             const auto examen = PaqueteExamen(carpetaPrograma_, paquete_);
             if (!examen || !std::filesystem::is_regular_file(*examen)) {
@@ -95,8 +102,7 @@ bool TFExamen::Login() {
     }
     bool abierto = false;
     try {
-        const std::string imagen = archivos::LeeArchivo(estado);
-        abierto = paquetes_->OpenPackage(&imagen, passwordPaquete_);
+        abierto = paquetes_->OpenStateFile(estado, passwordPaquete_);
     } catch (const std::exception&) {
     }
     if (!abierto) {
@@ -251,6 +257,7 @@ void TFExamen::MuestraForma(int tipo, const std::string& stream) {
     contexto.azar = &azar_;
     forma_ = CrearFormaReactivo(tipo, contexto, pnlPreview);
     if (!forma_) throw std::runtime_error("tipo de reactivo sin forma");
+    connect(forma_, &TFormaReactivo::RespuestaCambiada, this, &TFExamen::FormaCambiada);
     forma_->hide();
     forma_->LoadItem(stream);
     forma_->move(0, 0);

@@ -31,13 +31,12 @@ bool TieneArchivos(TSingleFileSystem& fs) {
 // (also when loading fails) and tells whether it opened. A password that does
 // not open the key block counts as not opened: its directory is noise, and
 // pages written with its key would spoil the file for the right password.
-bool AbreContenedor(std::unique_ptr<TSingleFileSystem>& rol, const std::string* stream,
-                    const std::string& password) {
-    if (!stream) return false;
+bool AbreContenedor(std::unique_ptr<TSingleFileSystem>& rol, const std::string& password,
+                    const std::function<void(TSingleFileSystem&)>& carga) {
     try {
         rol.reset();
         rol = NuevoContenedor(password);
-        rol->LoadFromBytes(std::vector<uint8_t>(stream->begin(), stream->end()));
+        carga(*rol);
         return rol->PasswordValid() && TieneArchivos(*rol);
     } catch (const std::exception&) {
         return false;
@@ -67,7 +66,17 @@ TFPaquetes::~TFPaquetes() = default;
 
 bool TFPaquetes::OpenPackage(const std::string* stream, const std::string& password) {
     if (!stream) return false;
-    paqueteAbierto_ = AbreContenedor(paquete_, stream, password);
+    return AbrePaquete(password, [stream](TSingleFileSystem& fs) {
+        fs.LoadFromBytes(std::vector<uint8_t>(stream->begin(), stream->end()));
+    });
+}
+
+bool TFPaquetes::OpenStateFile(const std::filesystem::path& file, const std::string& password) {
+    return AbrePaquete(password, [&file](TSingleFileSystem& fs) { fs.OpenFile(file); });
+}
+
+bool TFPaquetes::AbrePaquete(const std::string& password, const std::function<void(TSingleFileSystem&)>& carga) {
+    paqueteAbierto_ = AbreContenedor(paquete_, password, carga);
     if (!paqueteAbierto_) return false;
     try {
         // A package without an item table has no items: a table kept from an
@@ -82,7 +91,10 @@ bool TFPaquetes::OpenPackage(const std::string* stream, const std::string& passw
 }
 
 bool TFPaquetes::OpenMedia(const std::string* stream, const std::string& password) {
-    return AbreContenedor(media_, stream, password);
+    if (!stream) return false;
+    return AbreContenedor(media_, password, [stream](TSingleFileSystem& fs) {
+        fs.LoadFromBytes(std::vector<uint8_t>(stream->begin(), stream->end()));
+    });
 }
 
 bool TFPaquetes::ExportMedia(const std::filesystem::path& folder) {
@@ -160,11 +172,11 @@ bool TFPaquetes::SavePackage(const std::filesystem::path& file) {
         throw error;
     }
     try {
-        // The image in memory is exactly what goes to disk; it is written
-        // straight from there, without a second copy.
-        const auto imagen = paquete_->ImageBytes();
-        durable::ReplaceFile(file,
-                             std::string_view(reinterpret_cast<const char*>(imagen.data()), imagen.size()));
+        // The image in memory is exactly what goes to disk. Once the file is
+        // in step with it, only the blocks changed since the last save are
+        // written, under a rollback journal; the first save of a package not
+        // read from this file replaces the file whole.
+        paquete_->CommitToFile(file);
         return true;
     } catch (const durable::FileError&) {
         return false;

@@ -47,6 +47,11 @@ public:
     // the root folder holds at least one ordinary file. A package that did not
     // open is never saved (SavePackage refuses).
     bool OpenPackage(const std::string* stream, const std::string& password);
+    // Opens the examinee's state file itself: a hot journal beside it is
+    // rolled back first, and the package stays bound to the file, so that
+    // SavePackage to it writes only what changed. False as OpenPackage, and
+    // when the file cannot be read.
+    bool OpenStateFile(const std::filesystem::path& file, const std::string& password);
     // Opens the media package the same way; no item table.
     bool OpenMedia(const std::string* stream, const std::string& password);
     // Writes every media file, through all subfolders, into `folder`, each
@@ -78,8 +83,11 @@ public:
     // is open; errors of the container (a missing entry among them) pass on.
     bool StoreItem(const std::string& stream, int numero);
 
-    // Replaces the file with the package image, atomically: the old file stays
-    // whole until the new one is on disk. An error of the image, or a package
+    // Writes the package image to the file durably: when it answers true the
+    // file on disk holds the image, and a crash at any moment before leaves
+    // the state of the last save that answered true (TSingleFileSystem::
+    // CommitToFile: the changed pages under a rollback journal once the file
+    // is in step with the package, else the whole file atomically). An error of the image, or a package
     // that did not open, is shown as "Error al Grabar archivo " + its text and
     // thrown; a failure of the file system answers false.
     bool SavePackage(const std::filesystem::path& file);
@@ -112,6 +120,7 @@ public:
     bool PaqueteAbierto() const { return paqueteAbierto_; }
 
 private:
+    bool AbrePaquete(const std::string& password, const std::function<void(TSingleFileSystem&)>& carga);
     bool StoreItemField(int numero, int k, const std::string& texto);
     void WriteItemTable();
 

@@ -1,5 +1,7 @@
-// Kills a process running the real exam window at random moments and checks
-// that the state file always opens and holds every answer saved by the last
+// Kills a process running the real exam window at random moments, in the
+// middle of the journaled saves of its item switches among others, and checks
+// that the state file always passes tesvar-tool check as found, opens (a hot
+// journal rolled back first) and holds every answer saved by the last
 // completed item switch. The process is this test program itself, started
 // with TESVAR_CRASH_DRIVER set: then CrashDriver plays an examinee who
 // answers and switches items without end.
@@ -22,6 +24,7 @@
 
 #include "Claves.h"
 #include "Nmalla2.h"
+#include "TSingleFileSystem.h"
 #include "TestPaths.h"
 #include "UExamen.h"
 #include "UModeloReactivo1.h"
@@ -75,13 +78,16 @@ TEST(CrashDriver, AnswersAndSwitchesUntilKilled) {
         int opcion = 0;
         if (auto* forma = dynamic_cast<TFReactivo1*>(examen.FormaActual())) {
             opcion = static_cast<int>(azar() % 4) + 1;
+            // Any answer given may reach the disk before the switch (saving
+            // while the examinee stays on the item).
+            Anota(dir / "log", "P " + std::to_string(mostrado) + " " + std::to_string(opcion));
             forma->OpcionClick(opcion);
         }
         if (siguiente == mostrado) continue;
-        Anota(dir / "log", "P " + std::to_string(mostrado) + " " + std::to_string(opcion));
         const QPoint centro(((siguiente - 1) % 5) * 21 + 10, ((siguiente - 1) / 5) * 13 + 6);
         QTest::mouseClick(examen.Malla(), Qt::LeftButton, Qt::NoModifier, centro);
-        Anota(dir / "log", "D " + std::to_string(mostrado) + " " + std::to_string(opcion));
+        const bool diario = examen.Paquetes().Paquete()->LastCommitJournaled();
+        Anota(dir / "log", "D " + std::to_string(mostrado) + " " + std::to_string(opcion) + (diario ? " J" : " W"));
     }
 }
 
@@ -94,8 +100,8 @@ TEST(Crash, KilledAtRandomTheStateFileKeepsEverySavedAnswer) {
     // for many more through TESVAR_CRASH_KILLS.
     const char* pedidas = std::getenv("TESVAR_CRASH_KILLS");
     const int kMuertes = pedidas ? std::max(1, std::atoi(pedidas)) : 12;
-    int verificadas = 0;
-    long respuestas = 0;
+    int verificadas = 0, calientes = 0;
+    long respuestas = 0, diarios = 0, enteros = 0;
     for (int k = 0; k < kMuertes; ++k) {
         const pid_t hijo = ::fork();
         ASSERT_GE(hijo, 0);
@@ -115,6 +121,7 @@ TEST(Crash, KilledAtRandomTheStateFileKeepsEverySavedAnswer) {
         // What the log says was saved: the answer of every completed switch,
         // and for a switch cut short either the old or the new answer.
         std::map<int, std::set<int>> permitidas;
+        diarios = enteros = 0;
         std::ifstream log(dir / "log");
         std::string linea;
         while (std::getline(log, linea)) {
@@ -122,7 +129,12 @@ TEST(Crash, KilledAtRandomTheStateFileKeepsEverySavedAnswer) {
             char marca;
             int item, opcion;
             if (!(in >> marca >> item >> opcion) || item == 0) continue;
-            if (marca == 'D') permitidas[item] = {opcion};
+            std::string modo;
+            in >> modo;
+            if (marca == 'D') {
+                permitidas[item] = {opcion};
+                (modo == "J" ? diarios : enteros)++;
+            }
             if (marca == 'P') {
                 if (!permitidas.count(item)) permitidas[item] = {0};  // never saved: unanswered
                 permitidas[item].insert(opcion);
@@ -133,9 +145,14 @@ TEST(Crash, KilledAtRandomTheStateFileKeepsEverySavedAnswer) {
             for (const auto& e : fs::recursive_directory_iterator(dir / "datos"))
                 if (e.path().filename() == "FA0001.dat") archivo = e.path();
         if (archivo.empty()) continue;  // killed before the first start finished
+        // The file as found, journal and all: the tool reports a hot journal
+        // and checks the file as rolling it back would leave it.
+        const auto check = testsupport::RunTool("check " + testsupport::Quote(archivo) + " --password " +
+                                                testsupport::Quote(claves::PasswordPaquete()));
+        EXPECT_EQ(check.exitCode, 0) << "kill " << k << "\n" << check.out << check.err;
+        calientes += check.out.find("hot journal") != std::string::npos;
         TFPaquetes paquetes;
-        const std::string imagen = testsupport::ReadFileBytes(archivo);
-        ASSERT_TRUE(paquetes.OpenPackage(&imagen, claves::PasswordPaquete())) << "kill " << k;
+        ASSERT_TRUE(paquetes.OpenStateFile(archivo, claves::PasswordPaquete())) << "kill " << k;
         for (const auto& [item, opciones] : permitidas) {
             std::string documento;
             ASSERT_TRUE(paquetes.FetchItem(item, documento));
@@ -151,6 +168,11 @@ TEST(Crash, KilledAtRandomTheStateFileKeepsEverySavedAnswer) {
     std::ifstream log(dir / "log");
     const auto lineas = std::count(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>(), '\n');
     std::cout << kMuertes << " kills, " << verificadas << " state files checked, " << respuestas
-              << " answers checked, " << lineas / 2 << " switches logged\n";
+              << " answers checked, " << calientes << " found with a hot journal, " << diarios
+              << " journaled and " << enteros << " whole-file saves at switches\n";
     EXPECT_GT(lineas, 10);
+    // The state file is opened bound to the package, so the saves of the
+    // switches are journaled from the first one on.
+    EXPECT_EQ(enteros, 0);
+    EXPECT_GT(diarios, 10);
 }

@@ -68,6 +68,8 @@ public:
     std::vector<int> mostradas;
     std::vector<std::string> eventos;
     bool reporte = false, cerrada = false;
+    std::string respuesta;  // what the examinee answered on the form up
+    std::vector<EstadoGuardado> guardados;
     // Runs once at the next ProcesaEventos: the events queued in the middle of a switch.
     std::function<void()> enCola;
 
@@ -90,7 +92,7 @@ public:
     bool HayForma() const override { return forma != 0; }
     double CalificaForma() override { return forma; }
     void GuardaForma(std::string& s) override {
-        s = "<datos>" + std::to_string(forma) + " respondido</datos>";
+        s = "<datos>" + std::to_string(forma) + " respondido" + respuesta + "</datos>";
     }
     void DestruyeForma() override { forma = 0; }
     void MuestraForma(int, const std::string& documento) override {
@@ -102,6 +104,7 @@ public:
     void OcultaParaFinalizar() override { eventos.push_back("oculta"); }
     void MuestraReporte(const std::string&) override { reporte = true; }
     void Cierra() override { cerrada = true; }
+    void MuestraGuardado(EstadoGuardado e) override { guardados.push_back(e); }
 };
 
 class Sesion : public ::testing::Test {
@@ -264,4 +267,83 @@ TEST_F(Sesion, AFailedSaveAtFinishingKeepsTheExamOpenUntilItSaves) {
         EXPECT_EQ(doc == "<datos>4 respondido</datos>", c.guardado) << doc;
         archivo = dir / "F1.dat";
     }
+}
+
+// The document and the score item n has in the state file on disk.
+std::pair<std::string, std::string> EnDisco(const std::filesystem::path& archivo, int n) {
+    TFPaquetes p;
+    EXPECT_TRUE(p.OpenStateFile(archivo, kPassword));
+    std::string doc;
+    p.FetchItem(n, doc);
+    return {doc, p.ItemField(n, 8)};
+}
+
+TEST_F(Sesion, SavingWhileStayingPutsTheAnswerOnDiskButIsNoVisit) {
+    sesion->SeleccionaReactivo(2);
+    EXPECT_EQ(sesion->Guardado(), EstadoGuardado::Guardado);
+    const std::string tiemposAntes = paquetes.Registros().Tiempos().Text();
+    const std::string eventosAntes = paquetes.Registros().Eventos().Text();
+
+    ahora += 7 * 999;
+    pantalla.respuesta = " B";
+    sesion->AnotaCambio();
+    EXPECT_EQ(sesion->Guardado(), EstadoGuardado::Pendiente);
+    EXPECT_EQ(sesion->GuardaSinSalir(), EstadoGuardado::Guardado);
+    EXPECT_EQ(EnDisco(archivo, 2), std::make_pair(std::string("<datos>2 respondido B</datos>"), std::string("2")));
+    EXPECT_EQ(paquetes.Registros().Tiempos().Text(), tiemposAntes) << "a save while staying adds no time";
+    EXPECT_EQ(paquetes.Registros().Eventos().Text(), eventosAntes) << "a save while staying is not a visit";
+
+    // A possible change that changed nothing writes nothing and settles.
+    sesion->AnotaCambio();
+    const auto escrito = std::filesystem::last_write_time(archivo);
+    EXPECT_EQ(sesion->GuardaSinSalir(), EstadoGuardado::Guardado);
+    EXPECT_EQ(std::filesystem::last_write_time(archivo), escrito);
+
+    // Leaving counts the whole stay, saves included.
+    ahora += 3 * 999;
+    sesion->SeleccionaReactivo(3);
+    EXPECT_EQ(paquetes.Registros().Tiempos().Read("REACTIVO_2", "TIEMPO", "?"), "10")
+        << paquetes.Registros().Tiempos().Text();
+    EXPECT_EQ(pantalla.guardados, (std::vector<EstadoGuardado>{EstadoGuardado::Guardado, EstadoGuardado::Pendiente,
+                                                               EstadoGuardado::Guardado, EstadoGuardado::Pendiente,
+                                                               EstadoGuardado::Guardado, EstadoGuardado::Guardado}));
+}
+
+TEST_F(Sesion, AFailedSaveWhileStayingWarnsKeepsTheAnswerAndIsRetried) {
+    sesion->SeleccionaReactivo(1);
+    archivo = dir / "quitado" / "F1.dat";  // the disk went away
+    const auto avisosAntes = avisos.avisos.size();
+    pantalla.respuesta = " C";
+    EXPECT_EQ(sesion->GuardaSinSalir(), EstadoGuardado::Fallo);
+    EXPECT_EQ(avisos.avisos.size(), avisosAntes) << "the indicator warns; no box every second";
+    std::string doc;
+    ASSERT_TRUE(paquetes.FetchItem(1, doc));
+    EXPECT_EQ(doc, "<datos>1 respondido C</datos>") << "the answer stays in the package in memory";
+    sesion->AnotaCambio();
+    EXPECT_EQ(sesion->Guardado(), EstadoGuardado::Fallo) << "the warning stays until a save goes through";
+
+    // Back again: the next check writes what the failed save could not,
+    // with nothing changed in between.
+    std::filesystem::create_directories(archivo.parent_path());
+    EXPECT_EQ(sesion->GuardaSinSalir(), EstadoGuardado::Guardado);
+    EXPECT_EQ(EnDisco(archivo, 1).first, "<datos>1 respondido C</datos>");
+}
+
+TEST_F(Sesion, NoSaveWhileStayingDuringASwitchOrAfterTheEnd) {
+    sesion->SeleccionaReactivo(1);
+    pantalla.respuesta = " D";
+    pantalla.enCola = [&] {
+        // The switch itself saves item 1; a check in its middle must not.
+        EXPECT_EQ(sesion->GuardaSinSalir(), sesion->Guardado());
+        std::string doc;
+        paquetes.FetchItem(1, doc);
+        EXPECT_EQ(doc, "<datos>1</datos>");
+    };
+    sesion->SeleccionaReactivo(2);
+    EXPECT_EQ(EnDisco(archivo, 1).first, "<datos>1 respondido D</datos>");
+    sesion->Finaliza();
+    pantalla.forma = 2;  // a form left over: nothing may be written after the end
+    const auto escrito = std::filesystem::last_write_time(archivo);
+    sesion->GuardaSinSalir();
+    EXPECT_EQ(std::filesystem::last_write_time(archivo), escrito);
 }

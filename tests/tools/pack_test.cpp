@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
+#include "SfsJournal.h"
+#include "TSFSFileStream.h"
+#include "TSingleFileSystem.h"
 #include "TestPaths.h"
 
 using namespace testsupport;
@@ -95,3 +100,60 @@ TEST(ToolPackErrors, WrongPasswordAndDamageAreReported) {
 }
 
 }  // namespace
+
+// A save of a state file cut short after part of its pages were written in
+// place: check reports the hot journal and what rolling it back restores,
+// checks the file as it would be then, and changes nothing; ls, like the
+// player, rolls it back before reading.
+TEST(ToolPackJournal, CheckReportsAHotJournalAndLsRollsItBack) {
+    TempDir tmp;
+    const auto file = tmp / "F1.dat";
+    TSingleFileSystem fs("pw");
+    const auto write = [&fs](const std::string& name, const std::string& bytes) {
+        TSFSFileStream s(fs, name, fmSFSCreate);
+        TMemoryStream source(bytes);
+        s.LoadFromStream(source);
+    };
+    write("R1.xml", Content(30000, 1));
+    write("R2.xml", Content(9000, 2));
+    fs.CommitToFile(file);
+    const std::string before = ReadFileBytes(file);
+
+    int calls = 0;
+    sfs::JournalIO io;
+    io.pwrite = [&calls](int fd, const void* data, std::size_t size, uint64_t offset) -> long {
+        // The journal is written and flushed (calls 0 and 1); the second
+        // page write fails halfway.
+        if (calls++ == 3) {
+            (void)!::pwrite(fd, data, size / 2, static_cast<off_t>(offset));
+            errno = EIO;
+            return -1;
+        }
+        return ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    };
+    io.sync = [&calls](int fd) {
+        ++calls;
+        return ::fdatasync(fd);
+    };
+    fs.SetJournalIO(io);
+    write("R1.xml", Content(80000, 3));
+    write("R3.xml", Content(5000, 4));
+    calls = 0;
+    EXPECT_THROW(fs.CommitToFile(file), durable::FileError);
+    const std::string torn = ReadFileBytes(file);
+    ASSERT_NE(torn, before) << "the fault must leave pages written in place";
+
+    const auto check = RunTool("check " + Quote(file) + " --password pw");
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("hot journal"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("rolling it back restores"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("OK: 2 entries"), std::string::npos) << check.out;
+    EXPECT_TRUE(ReadFileBytes(file) == torn) << "check must not write";
+
+    const auto ls = RunTool("ls " + Quote(file) + " --password pw");
+    EXPECT_EQ(ls.exitCode, 0) << ls.err;
+    EXPECT_EQ(ls.out.find("R3.xml"), std::string::npos) << ls.out;
+    EXPECT_TRUE(ReadFileBytes(file) == before) << "ls must roll the journal back";
+    const auto again = RunTool("check " + Quote(file) + " --password pw");
+    EXPECT_EQ(again.out.find("hot journal"), std::string::npos) << again.out;
+}

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include "UBotonImagen.h"
 #include "UCargaImagenes.h"
@@ -47,6 +48,34 @@ TFormaReactivo::TFormaReactivo(TContextoReactivo contexto, QWidget* owner)
     pal.setColor(QPalette::Window, QColor(74, 74, 74));
     setPalette(pal);
     resize(kAncho, kAlto);
+    // Every edit path of every type starts with input to one of the form's
+    // controls; watching it here spares each type its own notification.
+    qApp->installEventFilter(this);
+}
+
+bool TFormaReactivo::eventFilter(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+        case QEvent::Drop:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+            if (auto* w = qobject_cast<QWidget*>(objeto); w && (w == this || isAncestorOf(w))) Cambio();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+void TFormaReactivo::Cambio() {
+    if (cambioEnCola_) return;
+    cambioEnCola_ = true;
+    // After the event that caused it has been handled by the control.
+    QTimer::singleShot(0, this, [this] {
+        cambioEnCola_ = false;
+        emit RespuestaCambiada();
+    });
 }
 
 TFormaReactivo::~TFormaReactivo() {

@@ -67,6 +67,16 @@ public:
     double Score() const { return Modelo().Score(); }
 
     TPanelAudio* PanelAudio() const { return pnlAudio_; }
+
+signals:
+    // The examinee may have changed an answer: a click, a key, a drop or the
+    // wheel reached the form or one of its controls, or the type called
+    // Cambio(). Sent once the input was handled, at most once per turn of
+    // the event loop; whoever saves compares the saved document to know
+    // whether anything really changed.
+    void RespuestaCambiada();
+
+public:
     // The main text panel; none for a type without one, or before loading.
     THtmlLabel* PanelTexto() const { return pnlTexto_; }
 
@@ -82,6 +92,10 @@ protected:
     virtual void ConfirmaEdicion() {}
     // Whether the type shows the main text panel `pnlTexto`.
     virtual bool UsaPanelTexto() const { return true; }
+    // A type whose answers change without input reaching the form (a timer,
+    // the end of a prompt) says so here.
+    void Cambio();
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     // Shows a message to the examinee through the exam's notifier.
     void Avisa(TipoAviso tipo, const std::string& texto) const;
 
@@ -112,4 +126,5 @@ private:
     QLabel* icono_ = nullptr;
     TPanelAudio* pnlAudio_ = nullptr;
     TBotonImagen* btnWeb_ = nullptr;
+    bool cambioEnCola_ = false;
 };

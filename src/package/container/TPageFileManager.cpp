@@ -9,7 +9,7 @@ namespace sfs {
 
 void TPageFileManager::SaveHeader() {
     if (!file_.Covers(part::kSize, header::kSize)) file_.Resize(part::kSize + header::kSize);
-    EncodeContainerHeader(header_, file_.At(part::kSize));
+    EncodeContainerHeader(header_, file_.Writable(part::kSize, header::kSize));
 }
 
 int64_t TPageFileManager::PagesInImage() const {
@@ -48,12 +48,12 @@ int TPageFileManager::WritePage(int64_t pageNo, PageHeader h, const uint8_t* dat
     const uint64_t dataOffset = PageOffset(pageNo) + pagehdr::kSize;
     if (length > static_cast<size_t>(DataSize()) || !file_.Covers(dataOffset, length)) return kPageDataNotWritten;
     // Enciphered where it lies: the image holds each page as it goes to disk.
-    uint8_t* stored = file_.At(dataOffset);
+    uint8_t* stored = file_.Writable(dataOffset, length);
     if (stored != data) std::memmove(stored, data, length);
     if (h.encryption == 1) key->Encipher(stored, length);
     h.checksumType = kChecksumXor;
     h.checksum = XorChecksum(stored, length);
-    EncodePageHeader(h, file_.At(PageOffset(pageNo)));
+    EncodePageHeader(h, file_.Writable(PageOffset(pageNo), pagehdr::kSize));
     return kPageOk;
 }
 

@@ -159,6 +159,18 @@ void TSingleFileSystem::SaveToFile(const std::filesystem::path& path) const {
     }
 }
 
+void TSingleFileSystem::OpenFile(const std::filesystem::path& path) {
+    auto bound = std::make_unique<TSFSJournaledFile>(path, journalIO_);
+    LoadFromBytes(bound->Open());
+    bound->Adopt(file_);
+    bound_ = std::move(bound);
+}
+
+void TSingleFileSystem::CommitToFile(const std::filesystem::path& path) {
+    if (!bound_ || bound_->File() != path) bound_ = std::make_unique<TSFSJournaledFile>(path, journalIO_);
+    bound_->Commit(file_);
+}
+
 // --- Names and paths ---
 
 std::string TSingleFileSystem::IndexKey(const std::string& name) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SfsError.h"
+#include "SfsJournal.h"
 #include "SfsKeyBlock.h"
 #include "SfsStream.h"
 #include "TDIRManager.h"
@@ -77,6 +78,27 @@ public:
     // ImageBytes(); throws ESFSError("TSFSHugeFile.WriteBuffer - Stream write
     // error") when any step fails, the folder's flush included.
     void SaveToFile(const std::filesystem::path& path) const;
+
+    // A file on disk kept in step with the image (the examinee's state file).
+    // OpenFile rolls back a hot journal beside the file, loads the file's
+    // image and keeps the container bound to it. Errors of the image throw
+    // ESFSError as LoadFromBytes does; a file that cannot be read or rolled
+    // back throws durable::FileError.
+    void OpenFile(const std::filesystem::path& path);
+    // Writes the image to `path` durably (sfs::TSFSJournaledFile::Commit):
+    // the changed blocks alone under a rollback journal when the container is
+    // bound to that file and the file is as it left it, otherwise the whole
+    // image by an atomic replace, which binds it. On return the file holds
+    // the image. A failure of the file system throws durable::FileError; the
+    // file then keeps its last committed state.
+    void CommitToFile(const std::filesystem::path& path);
+    // Whether the last CommitToFile wrote changed blocks only.
+    bool LastCommitJournaled() const { return bound_ && bound_->LastCommitJournaled(); }
+    // Seam for tests: the system calls of journaled commits.
+    void SetJournalIO(sfs::JournalIO io) {
+        journalIO_ = std::move(io);
+        if (bound_) bound_->SetIO(journalIO_);
+    }
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -161,6 +183,8 @@ private:
     static std::string IndexKey(const std::string& name);
 
     TSFSHugeFile file_;
+    std::unique_ptr<sfs::TSFSJournaledFile> bound_;
+    sfs::JournalIO journalIO_;
     sfs::TPageFileManager pages_{file_};
     std::unique_ptr<sfs::TSFSCipher> pageKey_;
     sfs::TFreeSpaceManager space_{pages_, nullptr};
