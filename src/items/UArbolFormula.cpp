@@ -315,7 +315,7 @@ std::string Habla(const TNodo& n) {
             return "fracci\xF3n: " + Habla(a) + ", entre " + Habla(b) + ", fin de fracci\xF3n";
         }
         case TClaseNodo::Potencia: {
-            const TNodo& e = n.hijos[1];
+            const TNodo& e = SinGrupo(n.hijos[1]);
             const TNodo& b = n.hijos[0];
             const std::string base = Simple(b) || b.clase == TClaseNodo::Grupo
                                          ? Habla(b)
