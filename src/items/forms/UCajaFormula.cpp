@@ -133,6 +133,11 @@ QString Plano(const std::string& html) {
     return d.toPlainText().simplified();
 }
 
+QFont Leyenda(QFont f) {
+    if (f.pixelSize() > 14 || (f.pixelSize() <= 0 && f.pointSizeF() > 10.5)) f.setPixelSize(14);
+    return f;
+}
+
 QWidget* Marco(QWidget* padre, QRect r) {
     auto* marco = new QFrame(padre);
     marco->setGeometry(r);

@@ -89,6 +89,8 @@ THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string&
                  const QColor& c);
 // The plain text of document HTML (for accessible names).
 QString Plano(const std::string& html);
+// A caption font no larger than 14 pixels, so captions fit their strips.
+QFont Leyenda(QFont f);
 // The yellow frame the answer boxes stand in.
 QWidget* Marco(QWidget* padre, QRect r);
 // The formula box in its frame: white "Arial Narrow" text on dark grey.

@@ -152,7 +152,8 @@ void TFReactivo21::ConstruirFormula() {
     vistaPanel->move(pv.panel.rect.x, pv.panel.rect.y);
     QFont fv = vista::FuenteQt(pv.panel.fuente, font());
     const std::string lv = pv.texto.empty() ? std::string("Visualizador :") : pv.texto;
-    vistaformula::Html(vistaPanel, "lblVisualizador", QRect(3, 3, 86, 40), lv, fv, vista::ColorQt(pv.textoColor));
+    // The caption keeps to its 86-pixel strip whatever size the preview is drawn in.
+    vistaformula::Html(vistaPanel, "lblVisualizador", QRect(3, 3, 86, 40), lv, vistaformula::Leyenda(fv), vista::ColorQt(pv.textoColor));
     // The preview takes the colour, face and size of the panel's font, not its style.
     fv.setBold(false);
     fv.setItalic(false);

@@ -110,7 +110,8 @@ void TFReactivo22::ConstruirVista() {
     panel->move(pv.panel.rect.x, pv.panel.rect.y);
     const QFont fuente = vista::FuenteQt(pv.panel.fuente, font());
     const std::string leyenda = pv.texto.empty() ? std::string("Visualizador :") : pv.texto;
-    vistaformula::Html(panel, "lblVisualizador", QRect(3, 3, 86, 40), leyenda, fuente, vista::ColorQt(pv.textoColor));
+    // The caption keeps to its 86-pixel strip whatever size the preview is drawn in.
+    vistaformula::Html(panel, "lblVisualizador", QRect(3, 3, 86, 40), leyenda, vistaformula::Leyenda(fuente), vista::ColorQt(pv.textoColor));
     imgEcuacion_ = new TVistaFormula(panel);
     imgEcuacion_->setObjectName("ImgEcuacion");
     imgEcuacion_->setGeometry(89, 1, pv.ancho > 0 ? pv.ancho : 209, pv.largo > 0 ? pv.largo : 128);
