@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <fstream>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Examinees of the demo roster (one more per item family that has its own).
+size_t ExaminadosDemo() {
+    std::ifstream f(std::string(TESVAR_SOURCE_DIR) + "/demo/datos/fichas.txt");
+    size_t n = 0;
+    for (std::string l; std::getline(f, l);) n += !l.empty() && l != "\r";
+    return n;
+}
+
 
 class FichaExamen : public ExamenDemo {
 protected:
@@ -111,7 +121,7 @@ TEST_F(FichaExamen, AnUnknownNumberSaysSoAndHowToCorrectIt) {
     auto examen = Abre("");
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
     EXPECT_EQ(examen->NumeroFicha(), "A0001");
-    EXPECT_EQ(Roster().size(), 3u);
+    EXPECT_EQ(Roster().size(), ExaminadosDemo());
     EXPECT_EQ(avisos.avisos.size(), 1u) << ::testing::PrintToString(Textos());
 }
 
@@ -143,14 +153,14 @@ TEST_F(FichaExamen, RegistrationSaysWhatIsMissingAndAsksToConfirm) {
                                         "¿Registrar la ficha A0009 a nombre de ANA LÓPEZ (Bachillerato Tecnológico)?\n"
                                         "Revisa que el número y el nombre estén bien escritos: con ese número "
                                         "entrarás a tu examen."});
-        EXPECT_EQ(Roster().size(), 3u);
+        EXPECT_EQ(Roster().size(), ExaminadosDemo());
         EXPECT_TRUE(EnRegistro(dialogo));
         EXPECT_FALSE(dialogo.btnIniciar->isEnabled());
 
         dialogo.btnRegistrarClick();  // answered "Sí"
         EXPECT_EQ(avisos.preguntas.size(), 2u);
         const auto roster = Roster();
-        EXPECT_EQ(roster.size(), 4u);
+        EXPECT_EQ(roster.size(), ExaminadosDemo() + 1);
         EXPECT_EQ(roster.back().rfind("A0009,ANA L\xD3PEZ,BT,2,", 0), 0u) << roster.back();
         EXPECT_TRUE(dialogo.btnIniciar->isEnabled());
         dialogo.btnIniciarClick();
