@@ -17,6 +17,8 @@ PACKAGES=(
   libsqlite3-dev
   # fonts the screens are laid out for (metric twins of Arial, Times New Roman, Courier New)
   fonts-liberation fonts-dejavu-core
+  # maths font of the equation typesetter, for symbols the text fonts lack
+  fonts-lmodern
   # spoken prompts of the demo installation
   espeak-ng lame
 )
@@ -47,4 +49,10 @@ export DEBIAN_FRONTEND=noninteractive
 if ! "${SUDO[@]}" apt-get update -qq || ! "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
   echo "install-deps: apt-get could not install ${missing[*]}" >&2
   exit 1
+fi
+
+# The typesetter falls back to another maths font, or to the text font, when
+# this one is missing; say so rather than leave it unnoticed.
+if command -v fc-list >/dev/null 2>&1 && ! fc-list | grep -q "Latin Modern Math"; then
+  echo "install-deps: the font \"Latin Modern Math\" is not known to fontconfig; formulas use a fallback font" >&2
 fi

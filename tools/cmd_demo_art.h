@@ -120,5 +120,7 @@ void WriteFormulaSheets(const std::filesystem::path& skinsDir);
 
 // The pictures the demo's item documents name, as PNG file bytes by name.
 std::map<std::string, std::string> PaintItemMedia();
+// A function's graph on a Cartesian plane (-6..6 across), `formula` in X.
+QImage FunctionGraph(int w, int h, const std::string& formula, const QColor& color);
 
 }  // namespace demo

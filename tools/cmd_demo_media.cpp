@@ -192,6 +192,11 @@ std::map<std::string, std::string> PaintItemMedia() {
         {"audio_sonando.png", Png(AudioButton(1))},      {"audio_agotado.png", Png(AudioButton(2))},
         {"grafica_biblioteca.png", Png(LibraryChart())}, {"circuito.png", Png(Circuit())},
         {"ciclo_agua.png", Png(WaterCycle())},           {"mariposa.png", Png(Butterfly())},
+        // Function graph items: the parabola and the line to choose from, and a line to name.
+        {"funcion_parabola.png", Png(FunctionGraph(233, 161, "X^2-4", QColor(200, 30, 30)))},
+        {"funcion_recta.png", Png(FunctionGraph(233, 161, "2-X", QColor(30, 90, 200)))},
+        {"funcion_lineal.png", Png(FunctionGraph(233, 161, "2*X+1", QColor(20, 140, 60)))},
+        {"funcion_cubica.png", Png(FunctionGraph(233, 161, "X^3/4", QColor(150, 40, 160)))},
     };
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <fstream>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,0 +1,170 @@
+#include "UCajaFormula.h"
+
+#include <QKeyEvent>
+#include <QFrame>
+#include <QPainter>
+#include <QTextDocument>
+
+#include "UHtmlLabel.h"
+
+#include "Win1252Qt.h"
+
+TCajaFormula::TCajaFormula(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { Nombra(); });
+    Nombra();
+}
+
+void TCajaFormula::SetLeyenda(const QString& leyenda) {
+    leyenda_ = leyenda;
+    Nombra();
+}
+
+void TCajaFormula::Nombra() {
+    const QString t = text().trimmed();
+    QString nombre = leyenda_;
+    nombre += t.isEmpty() ? QString(nombre.isEmpty() ? "" : " ") + QString::fromUtf8("(vacía)")
+                          : (nombre.isEmpty() ? "" : " ") + t;
+    setAccessibleName(nombre);
+}
+
+int TCajaFormula::SeleccionInicio() const { return hasFocus() ? (hasSelectedText() ? selectionStart() : 0) : selIni_; }
+int TCajaFormula::SeleccionLargo() const { return hasFocus() ? selectionLength() : selLargo_; }
+int TCajaFormula::Cursor() const { return hasFocus() ? cursorPosition() : cursor_; }
+
+void TCajaFormula::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void TCajaFormula::keyReleaseEvent(QKeyEvent* e) {
+    QLineEdit::keyReleaseEvent(e);
+    emit teclaSoltada();
+}
+
+void TCajaFormula::focusOutEvent(QFocusEvent* e) {
+    selIni_ = hasSelectedText() ? selectionStart() : 0;
+    selLargo_ = selectionLength();
+    cursor_ = cursorPosition();
+    QLineEdit::focusOutEvent(e);
+}
+
+TVistaFormula::TVistaFormula(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TVistaFormula::SetFuente(const QFont& fuente, const QColor& color) {
+    fuente_ = fuente;
+    color_ = color;
+    update();
+}
+
+void TVistaFormula::SetFondo(const QColor& fondo) {
+    fondo_ = fondo;
+    update();
+}
+
+void TVistaFormula::SetLeyenda(const QString& leyenda) {
+    leyenda_ = leyenda;
+    setAccessibleName(leyenda_);
+}
+
+void TVistaFormula::Limpia() {
+    caja1_.reset();
+    caja2_.reset();
+    plano_.clear();
+    setAccessibleName(leyenda_);
+    update();
+}
+
+void TVistaFormula::Muestra(const std::string& formula, const std::string& segunda, bool textoSiFalla) {
+    Limpia();
+    QString hablado;
+    try {
+        const formula::TNodo arbol = formula::LeeFormula(formula);
+        caja1_ = componedor::Compone(arbol, fuente_);
+        hablado = win1252::ToQString(formula::FormulaHablada(arbol));
+        if (!segunda.empty()) {
+            const formula::TNodo arbol2 = formula::LeeFormula(segunda);
+            caja2_ = componedor::Compone(arbol2, fuente_);
+            hablado += "; " + win1252::ToQString(formula::FormulaHablada(arbol2));
+        }
+    } catch (const formula::TErrorFormulaTexto&) {
+        caja1_.reset();
+        caja2_.reset();
+        hablado.clear();
+        if (textoSiFalla) plano_ = hablado = win1252::ToQString(formula);
+    }
+    setAccessibleName(leyenda_.isEmpty() || hablado.isEmpty() ? leyenda_ + hablado : leyenda_ + ": " + hablado);
+    update();
+}
+
+void TVistaFormula::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), fondo_);
+    if (caja1_) componedor::DibujaEn(p, *caja1_, QPointF(10, 10), color_);
+    if (caja2_) componedor::DibujaEn(p, *caja2_, QPointF(10, 50), color_);
+    if (!plano_.isEmpty()) {
+        p.setFont(fuente_);
+        p.setPen(color_);
+        p.drawText(QPointF(10, 10 + QFontMetricsF(fuente_).ascent()), plano_);
+    }
+}
+
+namespace vistaformula {
+
+THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string& html, const QFont& f,
+                 const QColor& c) {
+    auto* l = new THtmlLabel(padre);
+    l->setObjectName(nombre);
+    l->setGeometry(r);
+    l->setFont(f);
+    l->SetColorTexto(c);
+    l->SetHtml(html);
+    return l;
+}
+
+QString Plano(const std::string& html) {
+    QTextDocument d;
+    d.setHtml(HtmlParaQt(win1252::ToQString(html)));
+    return d.toPlainText().simplified();
+}
+
+QFont Leyenda(QFont f) {
+    if (f.pixelSize() > 14 || (f.pixelSize() <= 0 && f.pointSizeF() > 10.5)) f.setPixelSize(14);
+    return f;
+}
+
+QWidget* Marco(QWidget* padre, QRect r) {
+    auto* marco = new QFrame(padre);
+    marco->setGeometry(r);
+    marco->setAutoFillBackground(true);
+    QPalette pm = marco->palette();
+    pm.setColor(QPalette::Window, QColor(252, 202, 45));
+    marco->setPalette(pm);
+    return marco;
+}
+
+TCajaFormula* CajaEnMarco(QWidget* tira, int ancho, int alto) {
+    const int w = std::min(186, std::max(20, ancho - 6)), h = 19;
+    const int x = std::max(0, (ancho - w) / 2), y = std::max(0, (alto - h) / 2);
+    Marco(tira, QRect(x - 3, y - 3, w + 6, h + 6));
+    auto* caja = new TCajaFormula(tira);
+    caja->setObjectName("edFormula");
+    caja->setGeometry(x, y, w, h);
+    caja->setFrame(false);
+    caja->setAlignment(Qt::AlignCenter);
+    QFont f("Arial Narrow");
+    f.setPixelSize(15);
+    caja->setFont(f);
+    QPalette pc = caja->palette();
+    pc.setColor(QPalette::Base, QColor(70, 70, 70));
+    pc.setColor(QPalette::Text, Qt::white);
+    caja->setPalette(pc);
+    return caja;
+}
+
+}  // namespace vistaformula
