@@ -120,5 +120,9 @@ void WriteFormulaSheets(const std::filesystem::path& skinsDir);
 
 // The pictures the demo's item documents name, as PNG file bytes by name.
 std::map<std::string, std::string> PaintItemMedia();
+std::string Png(const QImage& image);
+// Pictures of the items with boxes: the start area, the target boxes and the
+// value cards, added to `media`.
+void PaintBoxMedia(std::map<std::string, std::string>& media);
 
 }  // namespace demo

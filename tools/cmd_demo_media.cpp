@@ -12,14 +12,6 @@ namespace {
 
 using namespace palette;
 
-std::string Png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 QImage Canvas(int w, int h, const QColor& fill = Qt::transparent) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(fill);
@@ -129,13 +121,23 @@ QImage Circuit() {
 
 }  // namespace
 
+std::string Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
 std::map<std::string, std::string> PaintItemMedia() {
-    return {
+    std::map<std::string, std::string> media = {
         {"fondo_reactivo.png", Png(ItemBackground())},   {"opcion.png", Png(OptionButton(false))},
         {"opcion_sel.png", Png(OptionButton(true))},     {"audio_listo.png", Png(AudioButton(0))},
         {"audio_sonando.png", Png(AudioButton(1))},      {"audio_agotado.png", Png(AudioButton(2))},
         {"grafica_biblioteca.png", Png(LibraryChart())}, {"circuito.png", Png(Circuit())},
     };
+    PaintBoxMedia(media);
+    return media;
 }
 
 }  // namespace demo
