@@ -124,5 +124,8 @@ std::string Png(const QImage& image);
 // Pictures of the items with boxes: the start area, the target boxes and the
 // value cards, added to `media`.
 void PaintBoxMedia(std::map<std::string, std::string>& media);
+// Pictures of the items with numeric answers: the reference pictures, the
+// Cartesian plane and the solids.
+void PaintNumberMedia(std::map<std::string, std::string>& media);
 
 }  // namespace demo

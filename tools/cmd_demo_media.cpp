@@ -137,6 +137,7 @@ std::map<std::string, std::string> PaintItemMedia() {
         {"grafica_biblioteca.png", Png(LibraryChart())}, {"circuito.png", Png(Circuit())},
     };
     PaintBoxMedia(media);
+    PaintNumberMedia(media);
     return media;
 }
 
