@@ -1,6 +1,7 @@
 // The login dialog inside the exam window's start-up on the demo
-// installation (roster A0001 to A0003, programmes "Bachillerato General" and
-// "Bachillerato Tecnológico", field caption "Programa").
+// installation (roster A0001 to A0003 in the first two programmes,
+// "Bachillerato General" and "Bachillerato Tecnológico", then one examinee
+// per item-family package; field caption "Programa").
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,6 +29,12 @@ protected:
         std::vector<std::string> lineas;
         LoadListCrypt(RosterDeTrabajo(), claves::ClaveFichas(), lineas);
         return lineas;
+    }
+    // The roster the installation brings, before anyone registers.
+    static size_t RosterInstalado() {
+        std::vector<std::string> lineas;
+        LoadListCrypt(Programa() / "Tesvar1.dat", claves::ClaveFichas(), lineas);
+        return lineas.size();
     }
     static bool EnBusqueda(const TFTestDialog& d) {
         return !d.btnBuscar->isHidden() && d.btnRegistrar->isHidden() && !d.edFicha->isReadOnly();
@@ -111,7 +118,7 @@ TEST_F(FichaExamen, AnUnknownNumberSaysSoAndHowToCorrectIt) {
     auto examen = Abre("");
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
     EXPECT_EQ(examen->NumeroFicha(), "A0001");
-    EXPECT_EQ(Roster().size(), 3u);
+    EXPECT_EQ(Roster().size(), RosterInstalado());
     EXPECT_EQ(avisos.avisos.size(), 1u) << ::testing::PrintToString(Textos());
 }
 
@@ -143,14 +150,14 @@ TEST_F(FichaExamen, RegistrationSaysWhatIsMissingAndAsksToConfirm) {
                                         "¿Registrar la ficha A0009 a nombre de ANA LÓPEZ (Bachillerato Tecnológico)?\n"
                                         "Revisa que el número y el nombre estén bien escritos: con ese número "
                                         "entrarás a tu examen."});
-        EXPECT_EQ(Roster().size(), 3u);
+        EXPECT_EQ(Roster().size(), RosterInstalado());
         EXPECT_TRUE(EnRegistro(dialogo));
         EXPECT_FALSE(dialogo.btnIniciar->isEnabled());
 
         dialogo.btnRegistrarClick();  // answered "Sí"
         EXPECT_EQ(avisos.preguntas.size(), 2u);
         const auto roster = Roster();
-        EXPECT_EQ(roster.size(), 4u);
+        EXPECT_EQ(roster.size(), RosterInstalado() + 1);
         EXPECT_EQ(roster.back().rfind("A0009,ANA L\xD3PEZ,BT,2,", 0), 0u) << roster.back();
         EXPECT_TRUE(dialogo.btnIniciar->isEnabled());
         dialogo.btnIniciarClick();

@@ -49,8 +49,11 @@ TEST_F(DemoData, EveryExamineeBelongsToAListedProgrammeWithScoreAreas) {
     ASSERT_EQ(Result().exitCode, 0) << Result().err;
     const auto roster = List("Tesvar1.dat");
     const auto programmes = List("Tesvar2.dat");
-    ASSERT_EQ(roster.size(), 3u);
-    ASSERT_EQ(programmes.size(), 2u);
+    // The first two programmes and their three examinees; every item-family
+    // package adds a programme and an examinee of its own.
+    ASSERT_GE(roster.size(), 3u);
+    ASSERT_GE(programmes.size(), 2u);
+    EXPECT_EQ(roster.size() - 3, programmes.size() - 2) << "one examinee per added programme";
     EXPECT_NE(roster[0].find("MAR\xCD"
                              "A"),
               std::string::npos)
