@@ -122,5 +122,12 @@ void WriteFormulaSheets(const std::filesystem::path& skinsDir);
 std::map<std::string, std::string> PaintItemMedia();
 // A function's graph on a Cartesian plane (-6..6 across), `formula` in X.
 QImage FunctionGraph(int w, int h, const std::string& formula, const QColor& color);
+std::string Png(const QImage& image);
+// Pictures of the items with boxes: the start area, the target boxes and the
+// value cards, added to `media`.
+void PaintBoxMedia(std::map<std::string, std::string>& media);
+// Pictures of the items with numeric answers: the reference pictures, the
+// Cartesian plane and the solids.
+void PaintNumberMedia(std::map<std::string, std::string>& media);
 
 }  // namespace demo

@@ -12,14 +12,6 @@ namespace {
 
 using namespace palette;
 
-std::string Png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 QImage Canvas(int w, int h, const QColor& fill = Qt::transparent) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(fill);
@@ -185,8 +177,16 @@ QImage Butterfly() {
 
 }  // namespace
 
+std::string Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
 std::map<std::string, std::string> PaintItemMedia() {
-    return {
+    std::map<std::string, std::string> media = {
         {"fondo_reactivo.png", Png(ItemBackground())},   {"opcion.png", Png(OptionButton(false))},
         {"opcion_sel.png", Png(OptionButton(true))},     {"audio_listo.png", Png(AudioButton(0))},
         {"audio_sonando.png", Png(AudioButton(1))},      {"audio_agotado.png", Png(AudioButton(2))},
@@ -198,6 +198,9 @@ std::map<std::string, std::string> PaintItemMedia() {
         {"funcion_lineal.png", Png(FunctionGraph(233, 161, "2*X+1", QColor(20, 140, 60)))},
         {"funcion_cubica.png", Png(FunctionGraph(233, 161, "X^3/4", QColor(150, 40, 160)))},
     };
+    PaintBoxMedia(media);
+    PaintNumberMedia(media);
+    return media;
 }
 
 }  // namespace demo

@@ -1,6 +1,7 @@
 // The login dialog inside the exam window's start-up on the demo
-// installation (roster A0001 to A0003, programmes "Bachillerato General" and
-// "Bachillerato Tecnológico", field caption "Programa").
+// installation (roster A0001 to A0003 in the first two programmes,
+// "Bachillerato General" and "Bachillerato Tecnológico", then one examinee
+// per item-family package; field caption "Programa").
 #include <gtest/gtest.h>
 
 #include <QApplication>

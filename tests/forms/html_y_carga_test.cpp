@@ -11,9 +11,25 @@
 #include "UCargaImagenes.h"
 #include "TestPaths.h"
 #include "UHtmlLabel.h"
+#include "UVistaComun.h"
 #include "forms_helpers.h"
 
 using formtest::Fixture;
+
+// List lines show plain text; superscript digits and signs keep their look,
+// so a unit list never offers "m3" for a cubic metre.
+TEST(TextoDeHtml, ListLinesKeepSuperscriptDigitsAndDropOtherMarkup) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"m<SUP>3</SUP>", "m³"},
+        {"cm<sup>2</sup>", "cm²"},
+        {"10<SUP>-12</SUP> m", "10⁻¹² m"},
+        {"x<SUP>n</SUP>", "xn"},  // only digits and signs have superscript characters
+        {"<b>Tren</b>", "Tren"},
+        {"<p>Avi\xF3n</p>", "Avión"},
+        {"  km/h ", "km/h"},
+    };
+    for (const auto& [html, texto] : casos) EXPECT_EQ(vista::TextoDeHtml(html), QString::fromUtf8(texto)) << html;
+}
 
 TEST(HtmlLabel, ShowsWhatItemDocumentsUse) {
     THtmlLabel l;

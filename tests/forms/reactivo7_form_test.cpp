@@ -43,7 +43,7 @@ TEST(FReactivo7, ShowsValuesRowsAndRestoredAnswers) {
     EXPECT_EQ(f->Caja(3, TCaja7::Numero), nullptr);
     EXPECT_EQ(f->Caja(1, TCaja7::Numero)->text(), "41.00");
     EXPECT_EQ(f->ListaUnidades(1)->currentText(), "m");
-    EXPECT_EQ(f->ListaUnidades(2)->itemText(1), "m2");
+    EXPECT_EQ(f->ListaUnidades(2)->itemText(1), QString::fromUtf8("m²")) << "a square metre stays one";
     EXPECT_EQ(f->Caja(1, TCaja7::Numero)->accessibleName(), QString::fromUtf8("Perímetro ="));
     EXPECT_EQ(f->ListaUnidades(2)->accessibleName(), QString::fromUtf8("Área = unidad"));
     f->GradeItem();

@@ -57,7 +57,7 @@ bool CargaImagen(QLabel* control, const std::filesystem::path& path, std::string
                  const TResourceFetcher& fetcher) {
     QImage img;
     if (!control || !CargaPicture(img, path, clave, fetcher)) return false;
-    control->setPixmap(QPixmap::fromImage(img));
+    control->setPixmap(QPixmap::fromImage(std::move(img)));
     return true;
 }
 

@@ -23,12 +23,7 @@ REGISTRA_FORMA(12, TFReactivo12)
 
 namespace {
 
-// An entry's HTML as the plain text a list line shows.
-QString TextoDeHtml(const std::string& html) {
-    TDocumentoHtml d;
-    d.setHtml(HtmlParaQt(win1252::ToQString(html)));
-    return d.toPlainText().trimmed();
-}
+using vista::TextoDeHtml;
 
 void ColoresCaja(QWidget* w, uint32_t fondo, uint32_t texto) {
     QPalette pal = w->palette();

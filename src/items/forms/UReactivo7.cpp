@@ -25,11 +25,7 @@ REGISTRA_FORMA(7, TFReactivo7)
 
 namespace {
 
-QString TextoDeHtml(const std::string& html) {
-    TDocumentoHtml d;
-    d.setHtml(HtmlParaQt(win1252::ToQString(html)));
-    return d.toPlainText().trimmed();
-}
+using vista::TextoDeHtml;
 
 void Colores(QWidget* w, uint32_t fondo, uint32_t texto) {
     QPalette p = w->palette();

@@ -21,6 +21,11 @@ inline QColor ColorQt(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c 
 // screen density.
 QFont FuenteQt(const reactivos::TFuente& f, const QFont& base);
 
+// An HTML text (Windows-1252 bytes) as the plain text of a list line. Digits
+// and signs set as superscripts keep that look ("m<SUP>3</SUP>" gives "m³"),
+// since a list line cannot raise them and "m3" would read as another unit.
+QString TextoDeHtml(const std::string& html);
+
 // A grey strip of an answer row (caption, box or unit), `w` x `h` at `x`.
 QWidget* Tira(QWidget* padre, const QString& nombre, int x, int w, int h);
 
