@@ -24,6 +24,7 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("missing input file: " + p.string());
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -98,7 +99,7 @@ Bytes ItemDocuments(int count, uint32_t seed) {
 
 const Bytes& Catalog() {
     static const Bytes data =
-        ReadFile(std::filesystem::path(TESVAR_SHARED_TESTDATA) / "ppmd-g" / "catalog.xml");
+        ReadFile(std::filesystem::path(TESVAR_SOURCE_DIR) / "tests" / "data" / "ppmd-g" / "catalog.xml");
     return data;
 }
 const Bytes& OneItem() {

@@ -1,6 +1,15 @@
 # Warnings for our own code only (third-party headers come in as SYSTEM).
 function(tesvar_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  # GCC 12 reports -Wrestrict inside std::string's own copies (operator+,
+  # replace, assign) once they are inlined in optimised builds, with sizes
+  # no string can have: a false positive of that compiler (GCC bug 105329).
+  # Only there is the warning off; unoptimised builds and other compilers keep
+  # it, since it also finds real overlapping copies.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  endif()
   if(TESVAR_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
@@ -47,7 +56,6 @@ function(tesvar_gtest target folder)
   target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support" "${folder}")
   target_compile_definitions(${target} PRIVATE
     TESVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    TESVAR_SHARED_TESTDATA="${TESVAR_SHARED_TESTDATA}"
     TESVAR_TOOL_PATH="$<TARGET_FILE:tesvar-tool>")
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gmock)
   if("Qt6::Widgets" IN_LIST ARGN)
@@ -73,8 +81,7 @@ function(tesvar_qtest folder)
     add_executable(${target} "${src}")
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support" "${folder}")
     target_compile_definitions(${target} PRIVATE
-      TESVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-      TESVAR_SHARED_TESTDATA="${TESVAR_SHARED_TESTDATA}")
+      TESVAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Test)
     tesvar_warnings(${target})

@@ -66,17 +66,45 @@ QImage ScreenBackground() {
     return img;
 }
 
-QImage DialogBackground(const QString& subtitle) {
-    QImage img = NewImage(500, 450, QColor(72, 72, 72));  // the dialog's transparent colour
+// The card the login and report dialogs share: a rounded panel on the
+// dialogs' transparent colour, with a line under the caption.
+QImage DialogCard() {
+    QImage img = NewImage(500, 450, QColor(72, 72, 72));
     QPainter p(&img);
     PrepareArt(p);
     FillRoundPanel(p, QRectF(1, 1, 496, 443), 16, kPanel, kPanelDeep, kPanelEdge);
     p.setPen(QPen(kPanelEdge, 1));
     p.drawLine(QPointF(16, 40.5), QPointF(480, 40.5));
+    return img;
+}
+
+QImage DialogBackground(const QString& subtitle) {
+    QImage img = DialogCard();
+    QPainter p(&img);
+    PrepareArt(p);
     Logo(p, {36, 56}, 40);
     DrawTextIn(p, QRectF(88, 52, 300, 28), "TESVAR", ArtFont(24, true), kText,
                Qt::AlignLeft | Qt::AlignVCenter);
     DrawTextIn(p, QRectF(88, 80, 380, 22), subtitle, ArtFont(13), kMuted, Qt::AlignLeft | Qt::AlignVCenter);
+    return img;
+}
+
+// The score report: its table is a display of 481 x 353 at (8, 79) on
+// RGB(41, 41, 41), so the header fits between the caption line and y = 79,
+// and the table sits in a framed slot of its own grey.
+QImage ReportBackground() {
+    QImage img = DialogCard();
+    QPainter p(&img);
+    PrepareArt(p);
+    Logo(p, {36, 47}, 24);
+    const QFont titulo = ArtFont(17, true);
+    DrawTextIn(p, QRectF(68, 45, 120, 28), "TESVAR", titulo, kText, Qt::AlignLeft | Qt::AlignVCenter);
+    const qreal ancho = QFontMetricsF(titulo).horizontalAdvance("TESVAR");
+    DrawTextIn(p, QRectF(68 + ancho + 10, 45, 300, 28), QString::fromUtf8("Tu calificación por área"), ArtFont(13),
+               kMuted, Qt::AlignLeft | Qt::AlignVCenter);
+    p.setPen(QPen(kPanelEdge, 1));
+    p.setBrush(QColor(41, 41, 41));
+    p.drawRoundedRect(QRectF(5.5, 76.5, 486, 358), 4, 4);
     return img;
 }
 
@@ -191,8 +219,7 @@ void WriteScreenPictures(const fs::path& skinsDir) {
     SaveImage(ScreenBackground(), skinsDir / "fondo_examen.png");
     SaveImage(DialogBackground(QString::fromUtf8("Identifícate para iniciar tu examen")),
               skinsDir / "fondo_ficha.png");
-    SaveImage(DialogBackground(QString::fromUtf8("Tu calificación por área")),
-              skinsDir / "fondo_reporte.png");
+    SaveImage(ReportBackground(), skinsDir / "fondo_reporte.png");
     SaveImage(Photo(), skinsDir / "Foto.png");
     SaveImage(ChoiceHelp(), skinsDir / "Instruccion1.png");
     SaveImage(ListeningHelp(), skinsDir / "Instruccion2.png");

@@ -17,8 +17,10 @@ class NotificadorQt : public Notificador {
 public:
     explicit NotificadorQt(QWidget* padre = nullptr) : padre_(padre) {}
     void Muestra(TipoAviso tipo, const std::string& texto) override;
+    bool Pregunta(const std::string& texto) override;
 
 private:
+    QWidget* Padre() const;
     QWidget* padre_;
 };
 

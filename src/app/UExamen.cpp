@@ -6,7 +6,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTime>
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 #include "CalculadoraSkinFrame.h"
 #include "Claves.h"
@@ -73,6 +75,9 @@ TFExamen::TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servic
     NMalla21 = new TNMalla2(Panel1);
     NMalla21->setObjectName("NMalla21");
     NMalla21->move(21, 78);
+    // The grid appears when the guide closes on an exam; a start-up that
+    // stops before the login leaves no grid of items that don't exist.
+    NMalla21->hide();
     NMalla21->OnSelCelda = [this](TNMalla2*, int numero, int) { NMalla21SelCelda(numero); };
 
     pnlPreview = new QWidget(Panel1);
@@ -138,6 +143,7 @@ bool TFExamen::FormCreate() {
         EntradasPersonales();
         azar_ = reactivos::TAzarMT(static_cast<uint32_t>(QTime::currentTime().msec()));
         const bool sigue = Login();
+        examenAbierto_ = sigue;
         return sigue;
     } catch (const std::exception& e) {
         Avisa(TipoAviso::Error, e.what());
@@ -162,6 +168,11 @@ void TFExamen::ConstruyePaneles() {
     NMalla21->SetLargoBoton(12);
     NMalla21->SetXdist(-2);
     NMalla21->SetYdist(-6);
+    // Unanswered items are numbered in white, to read on the dark cells.
+    QFont numeros(QStringLiteral("Arial"));
+    numeros.setBold(true);
+    numeros.setPixelSize(11);
+    NMalla21->SetFont({numeros, Qt::white});
     NMalla21->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
         despachador_->NMalla21MouseUp(b == Qt::RightButton);
     };
@@ -173,9 +184,14 @@ void TFExamen::ConstruyePaneles() {
             Avisa(TipoAviso::Error, e.what());
         }
     };
+    // A panel is put on the screen only once its skin has loaded: after a
+    // skin error the panels from there on are missing (null), and every use
+    // of a panel checks for it, so the window still opens as far as it was
+    // built and closes cleanly.
     auto prepara = [&](auto* marco, const char* nombre, const char* archivo, std::vector<std::string> validos,
                        bool easyMove, int x, int y, bool visible) {
         marco->setObjectName(nombre);
+        marco->hide();
         marco->LoadSkin(Ruta(skins / archivo));
         marco->SkinForm1->OnMouseUpNotify = despacha;
         marco->SetBotonesValidos(validos);
@@ -183,49 +199,53 @@ void TFExamen::ConstruyePaneles() {
         marco->move(x, y);
         marco->setVisible(visible);
     };
+    auto construye = [&](auto*& destino, const char* nombre, const char* archivo, std::vector<std::string> validos,
+                         bool easyMove, int x, int y, bool visible) {
+        using Marco = std::remove_pointer_t<std::remove_reference_t<decltype(destino)>>;
+        auto marco = std::make_unique<Marco>(Panel1);
+        prepara(marco.get(), nombre, archivo, std::move(validos), easyMove, x, y, visible);
+        destino = marco.release();
+    };
 
-    NumReacFrame = new TSkinFrame(Panel1);
-    prepara(NumReacFrame, "NumReacFrame", "skin_num_reac.ini", {"NUM_REAC_IZQ", "NUM_REAC_DER", "NUM_REAC"}, false,
-            16, 547, false);
-    MenuHorizontalFrame = new TSkinFrame(Panel1);
-    prepara(MenuHorizontalFrame, "MenuHorizontalFrame", "skin_menu_horizontal.ini", {"MENU_HORIZONTAL_GUIA"}, false,
-            130, 554, true);
-    AyudaInterfazFrame = new TSkinFrameMultiple(Panel1);
-    prepara(AyudaInterfazFrame, "AyudaInterfazFrame", "skin_ayuda_forma_responder.ini", {}, true, 138, 148, false);
+    construye(NumReacFrame, "NumReacFrame", "skin_num_reac.ini", {"NUM_REAC_IZQ", "NUM_REAC_DER", "NUM_REAC"}, false,
+              16, 547, false);
+    construye(MenuHorizontalFrame, "MenuHorizontalFrame", "skin_menu_horizontal.ini", {"MENU_HORIZONTAL_GUIA"},
+              false, 130, 554, true);
+    construye(AyudaInterfazFrame, "AyudaInterfazFrame", "skin_ayuda_forma_responder.ini", {}, true, 138, 148, false);
     AyudaInterfazFrame->ScrollBox1->move(40, 50);
     AyudaInterfazFrame->SubSkinFrame1->hide();
     AyudaInterfazFrame->SubSkinFrame2->hide();
-    GuiaFrame = new TSkinFrameMultiple(Panel1);
-    prepara(GuiaFrame, "GuiaFrame", "skin_ayuda.ini", {"AYUDA_SIGUIENTE", "AYUDA_NUM_DIAPOSITIVA", "AYUDA_CERRAR"},
-            true, 1, 1, true);
+    construye(GuiaFrame, "GuiaFrame", "skin_ayuda.ini", {"AYUDA_SIGUIENTE", "AYUDA_NUM_DIAPOSITIVA", "AYUDA_CERRAR"},
+              true, 1, 1, true);
     GuiaFrame->ScrollBox1->move(20, 60);
     GuiaFrame->SubSkinFrame1->hide();
     GuiaFrame->SubSkinFrame2->hide();
-    FinalizarFrame = new TSkinFrame(Panel1);
-    prepara(FinalizarFrame, "FinalizarFrame", "skin_finalizar_ventana.ini", {"FINALIZAR_ACEPTAR", "FINALIZAR_CANCELAR"},
-            false, 465, 400, false);
-    InfoPersonalFrame = new TSkinFrame(Panel1);
-    prepara(InfoPersonalFrame, "InfoPersonalFrame", "skin_info_personal.ini", {"INFO_PERSONAL_CERRAR"}, true, 345,
-            255, false);
-    FormularioFrame = new TSkinFrameMultiple(Panel1);
-    prepara(FormularioFrame, "FormularioFrame", "skin_formulario.ini", {}, true, 260, 195, false);
+    construye(FinalizarFrame, "FinalizarFrame", "skin_finalizar_ventana.ini",
+              {"FINALIZAR_ACEPTAR", "FINALIZAR_CANCELAR"}, false, 465, 400, false);
+    construye(InfoPersonalFrame, "InfoPersonalFrame", "skin_info_personal.ini", {"INFO_PERSONAL_CERRAR"}, true, 345,
+              255, false);
+    construye(FormularioFrame, "FormularioFrame", "skin_formulario.ini", {}, true, 260, 195, false);
     FormularioFrame->ScrollBox1->setGeometry(207, 60, 290, 271);
     FormularioFrame->ScrollBox1->hide();
     FormularioFrame->SubSkinFrame2->hide();
+    // The sheet buttons are part of the formula panel; without their skin the
+    // panel has no buttons.
     prepara(FormularioFrame->SubSkinFrame1, "SubSkinFrame1", "skin_formulario_nivel1.ini",
             {"FORMULARIO_NIVEL1_FACTORESDECONVERSION", "FORMULARIO_NIVEL1_FISICA", "FORMULARIO_NIVEL1_MATEMATICAS",
              "FORMULARIO_NIVEL1_QUIMICA"},
             true, 11, 62, true);
-    CalculadoraFrame = new TSkinFrameCalculator(Panel1);
-    CalculadoraFrame->setObjectName("CalculadoraFrame");
-    CalculadoraFrame->SetNotificador(&avisos_);
-    CalculadoraFrame->LoadSkin(Ruta(skins / "skin_calculadora.ini"));
-    CalculadoraFrame->SetBotonesValidos(kTeclasCalculadora);
-    CalculadoraFrame->SkinForm1->SetEasyMove(true);
-    CalculadoraFrame->move(440, 271);
-    CalculadoraFrame->hide();
-    RelojFrame = new TSkinFrame(Panel1);
-    prepara(RelojFrame, "RelojFrame", "skin_reloj.ini", {"RELOJ_TIEMPO", "RELOJ_PAQUETES"}, false, 21, 45, true);
+    {
+        auto calculadora = std::make_unique<TSkinFrameCalculator>(Panel1);
+        calculadora->setObjectName("CalculadoraFrame");
+        calculadora->hide();
+        calculadora->SetNotificador(&avisos_);
+        calculadora->LoadSkin(Ruta(skins / "skin_calculadora.ini"));
+        calculadora->SetBotonesValidos(kTeclasCalculadora);
+        calculadora->SkinForm1->SetEasyMove(true);
+        calculadora->move(440, 271);
+        CalculadoraFrame = calculadora.release();
+    }
+    construye(RelojFrame, "RelojFrame", "skin_reloj.ini", {"RELOJ_TIEMPO", "RELOJ_PAQUETES"}, false, 21, 45, true);
 }
 
 void TFExamen::EntradasPersonales() {
@@ -254,7 +274,9 @@ void TFExamen::showEvent(QShowEvent* e) {
 }
 
 void TFExamen::closeEvent(QCloseEvent* e) {
-    if (Terminado()) {
+    // Without an exam (the start-up stopped before the login) there is
+    // nothing to finish or save: the window just closes.
+    if (Terminado() || !examenAbierto_) {
         e->accept();
         return;
     }
@@ -299,29 +321,41 @@ void TFExamen::Muestra(Panel panel, bool visible) {
 
 void TFExamen::HabilitaMalla(bool habilitada) { NMalla21->setEnabled(habilitada); }
 
-std::vector<std::string> TFExamen::BotonesValidosMenu() const { return MenuHorizontalFrame->BotonesValidos(); }
+// A panel whose skin failed to load is missing: what would go to it is
+// dropped.
+std::vector<std::string> TFExamen::BotonesValidosMenu() const {
+    return MenuHorizontalFrame ? MenuHorizontalFrame->BotonesValidos() : std::vector<std::string>{};
+}
 
 void TFExamen::SetBotonesValidosMenu(const std::vector<std::string>& areas) {
-    MenuHorizontalFrame->SetBotonesValidos(areas);
+    if (MenuHorizontalFrame) MenuHorizontalFrame->SetBotonesValidos(areas);
 }
 
 void TFExamen::SetAreaDownMenu(const std::string& area, bool down) {
-    MenuHorizontalFrame->SkinForm1->SetAreaDown(area, down);
+    if (MenuHorizontalFrame) MenuHorizontalFrame->SkinForm1->SetAreaDown(area, down);
 }
 
-void TFExamen::RedibujaMenu() { MenuHorizontalFrame->SkinForm1->Redraw(); }
+void TFExamen::RedibujaMenu() {
+    if (MenuHorizontalFrame) MenuHorizontalFrame->SkinForm1->Redraw();
+}
 
-void TFExamen::SetBotonesValidosGuia(const std::vector<std::string>& areas) { GuiaFrame->SetBotonesValidos(areas); }
+void TFExamen::SetBotonesValidosGuia(const std::vector<std::string>& areas) {
+    if (GuiaFrame) GuiaFrame->SetBotonesValidos(areas);
+}
 
-void TFExamen::SetTextoGuia(const std::string& area, const std::string& texto) { GuiaFrame->SetAreaText(area, 1, texto); }
+void TFExamen::SetTextoGuia(const std::string& area, const std::string& texto) {
+    if (GuiaFrame) GuiaFrame->SetAreaText(area, 1, texto);
+}
 
 void TFExamen::CargaDiapositiva(const std::string& ruta) {
+    if (!GuiaFrame) return;
     const QSize tamano = CargaImagen(GuiaFrame->Image1, ruta);
     GuiaFrame->ScrollBox1->setGeometry(20, 60, tamano.width(), tamano.height());
     GuiaFrame->ScrollBox1->show();
 }
 
 void TFExamen::MuestraHojaFormulario(const std::string& ruta) {
+    if (!FormularioFrame) return;
     CargaImagen(FormularioFrame->Image1, ruta);
     FormularioFrame->ScrollBox1->verticalScrollBar()->setValue(0);
     FormularioFrame->ScrollBox1->show();

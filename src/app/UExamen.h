@@ -165,6 +165,7 @@ private:
     std::filesystem::path carpetaTrabajo_;
     std::string ficha_ = "DEMO", nombre_, paquete_;
     std::string passwordPaquete_;
+    bool examenAbierto_ = false;  // the login completed: there is an exam to finish
     std::vector<std::string> areas_;
     // The exam's random source, seeded at start-up; item forms pick from it.
     reactivos::TAzarMT azar_{0};

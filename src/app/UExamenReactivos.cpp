@@ -92,7 +92,7 @@ bool TFExamen::Login() {
     } catch (const std::exception&) {
         // The exam goes on with what was opened.
     }
-    NMalla21->onAviso = [this](const std::string& t) { Avisa(TipoAviso::Error, t); };
+    NMalla21->SetNotificador(&avisos_);
     NMalla21->SetNoBotones(180);
     NMalla21->SetHabilitados(paquetes_->ItemCount());
     for (int i = 1; i <= paquetes_->ItemCount(); ++i) {
@@ -115,6 +115,11 @@ void TFExamen::RelojTimer() {
 }
 
 void TFExamen::Finaliza() {
+    if (!examenAbierto_) {
+        // Nothing was opened, so nothing is saved or scored.
+        close();
+        return;
+    }
     if (sesion_) sesion_->Finaliza();
 }
 
@@ -246,6 +251,7 @@ std::optional<std::vector<std::string>> TFExamen::LoadAreaList() {
 
 void TFExamen::MuestraReporte(const std::string& html) {
     TFReporte reporte(this);
+    reporte.SetFondo(QPixmap(QString::fromStdString(TextoRuta(carpetaPrograma_ / "SKINS" / "fondo_reporte.png"))));
     reporte.SetHtml(html);
     dialogos_.Ejecuta(reporte);
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <exception>
 
 #include "Avisos.h"
 #include "Tarjeta.h"
@@ -24,7 +25,7 @@ QPushButton* Boton(QWidget* padre, const QString& texto, const QString& fondo, c
     b->setFocusPolicy(Qt::TabFocus);
     b->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
                                     "font:bold 12px Arial;}"
-                                    "QPushButton:hover{background:%1;border:2px solid #f0f0f0;}"
+                                    "QPushButton:hover,QPushButton:focus{background:%1;border:2px solid #f0f0f0;}"
                                     "QPushButton:disabled{background:#5a5a5a;color:#8a8a8a;}")
                          .arg(fondo, letra));
     return b;
@@ -129,6 +130,14 @@ TFTestDialog::TFTestDialog(uint16_t claveFichas, Notificador& avisos, QWidget* p
         "QComboBox:disabled{background:rgb(44,44,44);}"
         "QComboBox QAbstractItemView{background:rgb(74,74,74);color:silver;selection-background-color:#f28c28;}"));
 
+    // Screen readers name the fields whatever captions the settings give.
+    edFicha->setAccessibleName(QStringLiteral("Número de ficha"));
+    edNombre->setAccessibleName(QStringLiteral("Nombre"));
+    edCarrera->setAccessibleName(QStringLiteral("Carrera"));
+    lblFicha->setBuddy(edFicha);
+    lblNombre->setBuddy(edNombre);
+    lblCarrera->setBuddy(edCarrera);
+
     connect(btnBuscar, &QPushButton::clicked, this, &TFTestDialog::btnBuscarClick);
     connect(btnRegistrar, &QPushButton::clicked, this, &TFTestDialog::btnRegistrarClick);
     connect(btnIniciar, &QPushButton::clicked, this, &TFTestDialog::btnIniciarClick);
@@ -194,7 +203,11 @@ bool TFTestDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* tecla = static_cast<QKeyEvent*>(event);
     if (watched == edFicha) {
-        btnIniciar->setEnabled(false);
+        // A key that types (a character, Enter, Backspace, also a refused
+        // one) makes the record on display stale; moving the focus with Tab
+        // does not, so "Iniciar" can be reached by keyboard.
+        const bool navega = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
+        if (!navega && !tecla->text().isEmpty()) btnIniciar->setEnabled(false);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
             btnBuscarClick();
             return true;
@@ -220,6 +233,9 @@ bool TFTestDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFTestDialog::btnBuscarClick() {
+    // The record on display is cleared, so there is nothing to start until
+    // the look-up finds one.
+    btnIniciar->setEnabled(false);
     ficha_.clear();
     nombre_.clear();
     carrera_.clear();
@@ -230,7 +246,18 @@ void TFTestDialog::btnBuscarClick() {
         avisos_.Muestra(TipoAviso::Informacion, "Teclea el número de ficha ");
         return;
     }
-    if (fichas_.FindRecord(numero, carpetaTrabajo_ / "Tesvar1.dat")) {
+    bool encontrada = false;
+    try {
+        encontrada = fichas_.FindRecord(numero, carpetaTrabajo_ / "Tesvar1.dat");
+    } catch (const std::exception& e) {
+        // Only this look-up fails; the examinee can try again.
+        avisos_.Muestra(TipoAviso::Error,
+                        "No se pudo leer la lista de fichas; inténtalo de nuevo. Si el problema sigue, avisa al "
+                        "aplicador.\n(" + std::string(e.what()) + ")");
+        edFicha->setFocus();
+        return;
+    }
+    if (encontrada) {
         pnlDatos->show();
         ficha_ = numero;
         nombre_ = fichas_.Field(2);
@@ -248,12 +275,45 @@ void TFTestDialog::btnBuscarClick() {
         btnIniciar->setEnabled(true);
     } else {
         ModoRegistro();
+        // A mistyped number would otherwise start a second examinee.
+        avisos_.Muestra(TipoAviso::Informacion,
+                        "El número de ficha " + edFicha->text().toStdString() +
+                            " no está en la lista.\nSi es correcto, escribe tu nombre, elige tu " + PalabraCarrera() +
+                            " y pulsa «Registrar».\nSi no, pulsa «Cancelar» para corregirlo.");
     }
+}
+
+std::string TFTestDialog::PalabraCarrera() const {
+    QString t = lblCarrera->text().trimmed();
+    while (t.endsWith(QLatin1Char(':'))) t.chop(1);
+    t = t.trimmed().toLower();
+    return t.isEmpty() ? std::string("carrera") : t.toStdString();
 }
 
 void TFTestDialog::btnRegistrarClick() {
     const int i = edCarrera->currentIndex();
-    if (edNombre->text().isEmpty() || i < 0) return;
+    if (edNombre->text().trimmed().isEmpty()) {
+        avisos_.Muestra(TipoAviso::Informacion, "Teclea tu nombre para registrarte.");
+        edNombre->setFocus();
+        return;
+    }
+    if (i < 0) {
+        avisos_.Muestra(TipoAviso::Informacion,
+                        edCarrera->count() == 0
+                            ? "No hay opciones de " + PalabraCarrera() + " para elegir; avisa al aplicador."
+                            : "Elige tu " + PalabraCarrera() + " para registrarte.");
+        edCarrera->setFocus();
+        return;
+    }
+    // A second look at the number and the name before they go into the
+    // roster for good.
+    if (!avisos_.Pregunta("¿Registrar la ficha " + edFicha->text().toStdString() + " a nombre de " +
+                          edNombre->text().toStdString() + " (" + edCarrera->currentText().toStdString() +
+                          ")?\nRevisa que el número y el nombre estén bien escritos: con ese número entrarás a tu "
+                          "examen.")) {
+        edNombre->setFocus();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string linea = win1252::FromQString(edFicha->text()) + "," + win1252::FromQString(edNombre->text()) +
                               "," + lista_.Code(i) + "," + lista_.PackageNumber(i) + "," + Hoy() + ",0";
@@ -278,7 +338,11 @@ void TFTestDialog::btnCancelarClick() {
         return;
     }
     tag_ = 0;
-    reject();
+    QDialog::reject();
+}
+
+void TFTestDialog::reject() {
+    if (EnRegistro()) ModoBusqueda();
 }
 
 void TFTestDialog::paintEvent(QPaintEvent*) { PintaTarjeta(*this, fondo_, 34); }

@@ -66,11 +66,18 @@ public:
     QLabel* lblCarrera;
     QLabel* lblInst;
 
+    // Escape and the window's close button: in registration they go back to
+    // the search, as "Cancelar" does; otherwise nothing. Only "Cancelar"
+    // ends the dialog without starting.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The programme field's caption as a word of a sentence.
+    std::string PalabraCarrera() const;
     void ModoBusqueda();
     void ModoRegistro();
     bool EnRegistro() const;

@@ -20,6 +20,7 @@ TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
     btnCancelar = new QPushButton(QStringLiteral("x"), this);
     btnCancelar->setObjectName("btnCancelar");
     btnCancelar->setGeometry(467, 12, 14, 16);
+    btnCancelar->setAccessibleName(QStringLiteral("Cerrar"));
     btnCancelar->setStyleSheet(
         "QPushButton{background:#d0312d;color:white;font:bold 11px Arial;border:none;border-radius:5px;}"
         "QPushButton:hover{background:#e5483f;}");

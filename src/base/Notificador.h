@@ -19,9 +19,12 @@ class Notificador {
 public:
     virtual ~Notificador() = default;
     virtual void Muestra(TipoAviso tipo, const std::string& texto) = 0;
+    // A question box with the buttons "Sí" and "No"; true for "Sí".
+    virtual bool Pregunta(const std::string& texto) = 0;
 };
 
-// Keeps the messages for tests.
+// Keeps the messages and questions for tests; questions are answered from
+// `respuestas` in order, and with "Sí" once those run out.
 class NotificadorRegistro : public Notificador {
 public:
     struct Aviso {
@@ -29,5 +32,14 @@ public:
         std::string texto;
     };
     void Muestra(TipoAviso tipo, const std::string& texto) override { avisos.push_back({tipo, texto}); }
+    bool Pregunta(const std::string& texto) override {
+        preguntas.push_back(texto);
+        if (respuestas.empty()) return true;
+        const bool r = respuestas.front();
+        respuestas.erase(respuestas.begin());
+        return r;
+    }
     std::vector<Aviso> avisos;
+    std::vector<std::string> preguntas;
+    std::vector<bool> respuestas;
 };

@@ -13,11 +13,6 @@
 
 namespace reactivos {
 
-struct TPunto {
-    int x = 0, y = 0;
-    bool operator==(const TPunto&) const = default;
-};
-
 using TPoligono = std::vector<TPunto>;
 
 // "x1,y1,x2,y2,..." as points; a trailing unpaired number is ignored. With

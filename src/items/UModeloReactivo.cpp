@@ -119,8 +119,10 @@ EstadoAudio TModeloReactivo::EstadoAudioSegunCuenta(bool hayAudio) const {
     return cantPlay_ < audio_->limite ? EstadoAudio::Listo : EstadoAudio::Agotado;
 }
 
+std::string TModeloReactivo::ArchivoAudio(pugi::xml_node raiz) const { return ReadText(raiz, "arch_audio"); }
+
 void TModeloReactivo::LeerAudio(pugi::xml_node raiz) {
-    const std::string archivo = ReadText(raiz, "arch_audio");
+    const std::string archivo = ArchivoAudio(raiz);
     if (archivo.empty()) return;
     TAudioPrompt a;
     a.archivo = archivo;

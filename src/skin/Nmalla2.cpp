@@ -64,11 +64,12 @@ void TNMalla2::CambiaTamano() {
 }
 
 void TNMalla2::Aviso(const std::string& texto) {
-    if (onAviso) {
-        onAviso(texto);
+    if (avisos_) {
+        avisos_->Muestra(TipoAviso::Error, texto);
         return;
     }
-    QMessageBox(QMessageBox::NoIcon, QStringLiteral("TESVAR"), QString::fromStdString(texto), QMessageBox::Ok,
+    // A refused value is an error of whoever set it: an error box.
+    QMessageBox(QMessageBox::Critical, QStringLiteral("TESVAR"), QString::fromStdString(texto), QMessageBox::Ok,
                 this)
         .exec();
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ModeloMalla.h"
+#include "Notificador.h"
 
 class TNMalla2 : public QWidget, private VistaMalla {
     Q_OBJECT
@@ -58,9 +59,11 @@ public:
     std::function<void(TNMalla2* sender, int numero, int valor)> OnSelCelda;
     // The ordinary mouse release, after the selection, for every button.
     std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)> OnMouseUp;
-    // Shows the refusal of an out-of-range value (a plain message box
-    // unless replaced).
-    std::function<void(const std::string& texto)> onAviso;
+    // Shows the refusal of an out-of-range value (an error box unless
+    // replaced).
+    // Where the grid's refusals go (the exam's notifier, as error messages);
+    // without one the grid shows its own error box.
+    void SetNotificador(Notificador* avisos) { avisos_ = avisos; }
 
     // Drawing operations first bring a pending full drawing up to date, so
     // what they draw is not painted over afterwards.
@@ -94,6 +97,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    Notificador* avisos_ = nullptr;
     void DibujaCelda(int n, AspectoCelda aspecto, bool habilitada) override;
     void DibujaFondo() override;
     void Muestra() override { update(); }

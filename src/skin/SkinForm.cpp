@@ -15,6 +15,13 @@
 using skin::HotAreaInfoRec;
 using skin::HotAreaKind;
 
+namespace {
+
+// How far from its parent's edges a dragged host keeps the point being held.
+constexpr int kMargenAgarre = 16;
+
+}  // namespace
+
 TSkinForm::TSkinForm(QWidget* owner) : QWidget(owner) {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover, false);
@@ -181,6 +188,26 @@ void TSkinForm::StartMove(const QPoint& globalPos) {
     dragging_ = true;
     dragStartGlobal_ = globalPos;
     hostStartPos_ = host->pos();
+    grip_ = host->mapFromGlobal(globalPos);
+}
+
+QPoint TSkinForm::KeepGrip(QPoint hostPos) const {
+    // The point the examinee holds is a point by which the host can be
+    // dragged; as long as it stays on the parent, the host can be pulled
+    // back by it. It keeps a margin from the parent's edges (less only where
+    // the drag started closer to them), so it never ends up hidden behind one.
+    const QWidget* host = parentWidget();
+    const QWidget* parent = host ? host->parentWidget() : nullptr;
+    if (!parent) return hostPos;
+    const QPoint start = hostStartPos_ + grip_;
+    auto clamp = [](int value, int start, int size) {
+        int lo = std::min(kMargenAgarre, start);
+        int hi = std::max(size - 1 - kMargenAgarre, start);
+        if (lo > hi) lo = hi = size / 2;
+        return std::clamp(value, lo, hi);
+    };
+    const QPoint held = hostPos + grip_;
+    return QPoint(clamp(held.x(), start.x(), parent->width()), clamp(held.y(), start.y(), parent->height())) - grip_;
 }
 
 void TSkinForm::mousePressEvent(QMouseEvent* e) {
@@ -233,7 +260,7 @@ void TSkinForm::mouseReleaseEvent(QMouseEvent* e) {
 void TSkinForm::mouseMoveEvent(QMouseEvent* e) {
     if (dragging_) {
         if (QWidget* host = parentWidget())
-            host->move(hostStartPos_ + (e->globalPosition().toPoint() - dragStartGlobal_));
+            host->move(KeepGrip(hostStartPos_ + (e->globalPosition().toPoint() - dragStartGlobal_)));
         return;
     }
     const QPoint pt = e->position().toPoint();

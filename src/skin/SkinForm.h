@@ -99,6 +99,9 @@ private:
     void UpdateHint(const skin::HotAreaInfoRec& a);
     void HideHint();
     void StartMove(const QPoint& globalPos);
+    // Where the host goes for a drag to hostPos: the point being held stays
+    // on the host's parent.
+    QPoint KeepGrip(QPoint hostPos) const;
 
     skin::TColor keyColor_ = 0xFFFFFF;
     skin::TColor tolerance_ = 0;
@@ -120,6 +123,7 @@ private:
     bool dragging_ = false;
     QPoint dragStartGlobal_;
     QPoint hostStartPos_;
+    QPoint grip_;  // the point held, in the host
 
     std::unique_ptr<QLabel> hintWindow_;
     QTimer hintTimer_;

@@ -14,6 +14,7 @@
 #include "TestPaths.h"
 #include "UExamen.h"
 #include "UModeloReactivo1.h"
+#include "UPanelAudio.h"
 #include "UPaquetes.h"
 #include "UReactivo1.h"
 #include "UReiniciar.h"
@@ -30,8 +31,10 @@ namespace {
 
 // An exam package of three multiple-choice items: the first allows the
 // calculator and has answering help 1, the second allows neither.
-void EscribePaquete(const fs::path& archivo) {
-    const std::string documento = testsupport::ReadFileBytes(testsupport::RepoTestData() / "items" / "reactivo1.xml");
+void EscribePaquete(const fs::path& archivo, const std::string& audio = "pregunta.mp3") {
+    std::string documento = testsupport::ReadFixture(testsupport::RepoTestData() / "items" / "reactivo1.xml");
+    const std::string clave = "<arch_audio>pregunta.mp3</arch_audio>";
+    documento.replace(documento.find(clave), clave.size(), "<arch_audio>" + audio + "</arch_audio>");
     TSingleFileSystem contenedor(claves::PasswordPaquete());
     const std::pair<std::string, std::string> entradas[] = {
         {"Reactivos.cfg", "R1.xml|1|x|S|1|0|y|\r\nR2.xml|1|x|N|0|0|y|\r\nR3.xml|1|x|S|2|0|y|\r\n"},
@@ -56,7 +59,7 @@ protected:
         instalacion_ = nullptr;
     }
 
-    std::unique_ptr<TFExamen> Abre(const std::string& ficha) {
+    std::unique_ptr<TFExamen> Abre(const std::string& ficha, const fs::path& programa = Programa()) {
         dialogos.Responde([ficha](QDialog& d) {
             auto& dialogo = dynamic_cast<TFTestDialog&>(d);
             dialogo.edFicha->setText(QString::fromStdString(ficha));
@@ -69,7 +72,7 @@ protected:
         s.dialogos = &dialogos;
         s.reloj = [this] { return ahora; };
         s.carpetaDatosUsuario = datos.path();
-        auto examen = std::make_unique<TFExamen>(Programa(), s);
+        auto examen = std::make_unique<TFExamen>(programa, s);
         inicioCorrecto = examen->FormCreate();
         return examen;
     }
@@ -125,6 +128,35 @@ TEST_F(Examen, CancellingTheLoginEndsWithoutAMessage) {
     TFExamen examen(Programa(), s);
     EXPECT_FALSE(examen.FormCreate());
     EXPECT_TRUE(avisos.avisos.empty());
+}
+
+TEST_F(Examen, ArrowClicksQueuedDuringASwitchNeverStartOneInsideIt) {
+    auto examen = Abre("A0003");
+    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+    Clic(*examen, 1);
+    Forma(*examen).OpcionClick(1);  // item 1 answered right: 2 points
+    // Two clicks on the number bar's "next" wait in the queue; the switch to
+    // item 2 lets the window process them in its middle.
+    for (int i = 0; i < 2; ++i)
+        QMetaObject::invokeMethod(
+            examen.get(), [&e = *examen] { e.Despachador().DispatchCommand("NUM_REAC_DER"); },
+            Qt::QueuedConnection);
+    Clic(*examen, 2);
+    QApplication::processEvents();
+    // Whatever item ends on screen, the grid shows it and every score sits on
+    // its own item.
+    const int mostrado = examen->ReactivoMostrado();
+    EXPECT_EQ(examen->Malla()->Seleccionada(), mostrado);
+    ASSERT_NE(examen->FormaActual(), nullptr);
+    EXPECT_FALSE(examen->Sesion()->EnCambio());
+    const auto puntajes = examen->Paquetes().Puntajes();
+    EXPECT_EQ(puntajes[0], "2");
+    for (int n = 2; n <= 3; ++n) {
+        if (n != mostrado) {
+            EXPECT_EQ(puntajes[n - 1], "0") << "item " << n << " never answered";
+        }
+    }
 }
 
 TEST_F(Examen, AnExamFromLoginToReportAndBackAgain) {
@@ -211,6 +243,39 @@ TEST_F(Examen, OpeningAMarkedItemAgainClearsTheMark) {
     const auto tiempos = examen->Paquetes().Registros().Tiempos().SectionCount();
     Clic(*examen, 1);
     EXPECT_EQ(examen->Paquetes().Registros().Tiempos().SectionCount(), tiempos);
+}
+
+// A machine without a sound output: the item's prompt cannot be heard, so
+// the exam window tells the examinee and the play is not used up.
+TEST_F(Examen, APromptWithNoSoundOutputIsReportedAndNotCounted) {
+    class SinSalida : public TSalidaAudio {
+        bool Existe() const override { return false; }
+        bool Acepta(const TFormatoPcm&) const override { return false; }
+        std::optional<TFormatoPcm> Preferido() const override { return std::nullopt; }
+        bool Iniciar(QIODevice*, const TFormatoPcm&) override { return false; }
+        void Detener() override {}
+        int64_t Microsegundos() const override { return 0; }
+        bool Inactiva() const override { return false; }
+        bool Fallo() const override { return false; }
+    };
+    TempDir copia;
+    fs::copy(Programa(), copia.path(), fs::copy_options::recursive);
+    EscribePaquete(copia / "Tesvar4.dat", "pregunta_biblioteca.mp3");  // a prompt of the demo's media
+    auto examen = Abre("A0001", copia.path());
+    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+    Clic(*examen, 1);
+    ASSERT_NE(examen->FormaActual(), nullptr) << ::testing::PrintToString(Textos());
+    TPanelAudio* panel = Forma(*examen).PanelAudio();
+    ASSERT_TRUE(panel && panel->HayStream() && !panel->isHidden());
+    panel->Reproductor().SetSalida(std::make_unique<SinSalida>());
+    const size_t antes = avisos.avisos.size();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(avisos.avisos.size(), antes + 1);
+    EXPECT_EQ(avisos.avisos.back().tipo, TipoAviso::Advertencia);
+    EXPECT_NE(avisos.avisos.back().texto.find("salida de sonido"), std::string::npos);
+    EXPECT_EQ(Forma(*examen).Modelo().CantPlay(), 0);
+    EXPECT_EQ(panel->Estado(), reactivos::EstadoAudio::Listo);
 }
 
 }  // namespace

@@ -46,7 +46,12 @@ TEST_F(DialogoFicha, FoundNumberShowsRecordAndEnablesStartUntilTheNextKey) {
     EXPECT_EQ(dialogo.edCarrera->currentIndex(), 0);  // code "a" matches "A" without regard to case
     EXPECT_EQ(dialogo.Paquete(), "1");
     EXPECT_TRUE(dialogo.btnIniciar->isEnabled());
-    QTest::keyClick(dialogo.edFicha, Qt::Key_Left);
+    // Tab only moves on towards "Iniciar"; a typed key, even a refused one,
+    // needs a new look-up.
+    QTest::keyClick(dialogo.edFicha, Qt::Key_Tab);
+    EXPECT_TRUE(dialogo.btnIniciar->isEnabled());
+    QTest::keyClick(dialogo.edFicha, Qt::Key_Minus);
+    EXPECT_EQ(dialogo.edFicha->text(), "1001");
     EXPECT_FALSE(dialogo.btnIniciar->isEnabled());
 }
 
@@ -68,7 +73,9 @@ TEST_F(DialogoFicha, LookupComparesTheNumberExactlySoCancelTwiceEnds) {
     EXPECT_FALSE(dialogo.edFicha->isReadOnly());
     dialogo.btnCancelarClick();
     EXPECT_EQ(dialogo.Resultado(), 0);
-    EXPECT_TRUE(avisos.avisos.empty());
+    // The only message is the one that says the number was not found.
+    ASSERT_EQ(avisos.avisos.size(), 1u);
+    EXPECT_EQ(avisos.avisos[0].texto.rfind("El número de ficha 12345 no está en la lista.", 0), 0u);
 }
 
 TEST_F(DialogoFicha, RegistrationAppendsTheLineAndShowsTheNewRecord) {
@@ -93,8 +100,8 @@ TEST_F(DialogoFicha, FailedRegistrationKeepsTheDialogInRegistration) {
     std::filesystem::remove(trabajo / "Tesvar1.dat");
     QTest::keyClicks(dialogo.edNombre, "LUIS");
     dialogo.btnRegistrarClick();
-    ASSERT_EQ(avisos.avisos.size(), 2u);
-    EXPECT_EQ(avisos.avisos[1].texto, "No se pueden registrar los datos. ");
+    ASSERT_EQ(avisos.avisos.size(), 3u);  // not found; the error's text; this
+    EXPECT_EQ(avisos.avisos[2].texto, "No se pueden registrar los datos. ");
     EXPECT_FALSE(dialogo.btnRegistrar->isHidden());
 }
 

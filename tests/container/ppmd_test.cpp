@@ -1,8 +1,12 @@
-// PPMd variant G blocks against the shared reference vectors: every block
-// decodes to its input and every input encodes to exactly its block.
+// PPMd variant G blocks against the reference vectors in tests/data/ppmd-g:
+// every block decodes to its input and every input encodes to exactly its
+// block.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,8 +21,12 @@ namespace {
 using ppmdg::DecodeStatus;
 using ppmdg::Parameters;
 
+std::filesystem::path Vectors() { return testsupport::RepoTestData() / "ppmd-g"; }
+
+// A missing vector throws (the test fails naming the file); the tests below
+// index into the vectors and would otherwise read past an empty one.
 std::vector<uint8_t> ReadVector(const std::string& name) {
-    std::string bytes = testsupport::ReadFileBytes(testsupport::SharedTestData() / "ppmd-g" / name);
+    std::string bytes = testsupport::ReadFixture(Vectors() / name);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -47,12 +55,35 @@ protected:
         type_ = set.type;
         input_ = ReadVector(input.file);
         block_ = ReadVector(std::string(input.stem) + "." + set.name + ".ppmdg");
-        ASSERT_GE(block_.size(), 9u) << "reference data missing";
+        ASSERT_GE(block_.size(), 9u) << "reference block too short";
     }
     Parameters params_{};
     int type_ = 0;
     std::vector<uint8_t> input_, block_;
 };
+
+// The repository carries its own vectors: every row of the manifest is there
+// with its exact size (a checkout that rewrote line ends, or left large files
+// as pointers, would not be).
+TEST(PpmdReference, EveryVectorOfTheManifestIsInTheRepository) {
+    std::istringstream manifest(testsupport::ReadFixture(Vectors() / "manifest.tsv"));
+    std::string line;
+    std::getline(manifest, line);  // column names
+    int rows = 0;
+    while (std::getline(manifest, line)) {
+        if (line.empty()) continue;
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
+        ASSERT_EQ(f.size(), 10u) << line;
+        ++rows;
+        EXPECT_EQ(ReadVector(f[1]).size(), std::stoul(f[6])) << f[1];
+        EXPECT_EQ(ReadVector(f[0]).size(), std::stoul(f[8])) << f[0];
+    }
+    EXPECT_EQ(rows, 18);
+    EXPECT_THAT([] { ReadVector("no-such.ppmdg"); },
+                ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr("no-such.ppmdg")));
+}
 
 TEST_P(ReferenceBlock, DecodesToItsInput) {
     std::vector<uint8_t> out;

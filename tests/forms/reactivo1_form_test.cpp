@@ -121,14 +121,22 @@ TEST(FReactivo1, ShortOrBrokenDocumentLeavesTheFormEmpty) {
 }
 
 TEST(FabricaFormas, OnlyBuiltTypesCreateForms) {
+    // Exactly the rows of the type table make forms, and every row is an
+    // item type (1 to 26, none for 2 and 9).
     for (int tipo = -1; tipo <= 30; ++tipo) {
+        const bool enTabla = reactivos::BuscaTipoReactivo(tipo) != nullptr;
+        if (enTabla) {
+            EXPECT_TRUE(tipo >= 1 && tipo <= 26 && tipo != 2 && tipo != 9) << tipo;
+        }
         std::unique_ptr<TFormaReactivo> f(CrearFormaReactivo(tipo, {}));
-        EXPECT_EQ(f != nullptr, tipo == 1) << tipo;
-        EXPECT_EQ(reactivos::EsTipoReactivo(tipo), tipo == 1) << tipo;
+        EXPECT_EQ(f != nullptr, enTabla) << tipo;
+        EXPECT_EQ(reactivos::EsTipoReactivo(tipo), enTabla) << tipo;
         if (f) {
+            EXPECT_EQ(f->objectName(), QString("FReactivo%1").arg(tipo));
             EXPECT_EQ(f->Modelo().Tipo(), tipo);
         }
     }
+    EXPECT_TRUE(reactivos::EsTipoReactivo(1));
 }
 
 TEST(FReactivo1, OptionPictureNamedWithAnAccentShows) {

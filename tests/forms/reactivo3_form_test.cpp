@@ -48,7 +48,8 @@ TEST(FReactivo3, RestoredOptionsShowAsMarkersWithRaisedCaptions) {
     QLabel* marca = L(*f, "ImgMarca1");
     ASSERT_TRUE(marca);
     EXPECT_TRUE(marca->isVisible());
-    EXPECT_EQ(marca->geometry().center(), QPoint(40 + 80, 160 + 50) - QPoint(1, 1) + QPoint(1, 1));
+    // The 10 x 10 arrow's middle lies on the area's centre point.
+    EXPECT_EQ(QPoint(marca->x() + marca->width() / 2, marca->y() + marca->height() / 2), QPoint(40 + 80, 160 + 50));
     QLabel* titulo = L(*f, "lblMOp1");
     ASSERT_TRUE(titulo);
     EXPECT_EQ(titulo->text(), "Cuadro azul");

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
+#include "Notificador.h"
+#include "UBotonImagen.h"
+#include "UFormaReactivo.h"
+#include "UModeloReactivo1.h"
 #include "UPaginasWeb.h"
 #include "UfWeb.h"
 #include "forms_helpers.h"
@@ -109,4 +116,86 @@ TEST(TfWeb, MissingFileFailsTheOpening) {
     TfWeb web;
     EXPECT_THROW(web.Open(dir / "no-existe.htm", dir.path()), std::runtime_error);
     EXPECT_EQ(web.Pestanas(), 0);
+}
+
+namespace {
+
+// A form with a page button: the multiple-choice model that also reads the
+// page keys, and nothing of its own on screen.
+class TModeloConPaginas : public reactivos::TModeloReactivo1 {
+protected:
+    void LoadTipo(pugi::xml_node raiz) override {
+        TModeloReactivo1::LoadTipo(raiz);
+        LeerBotonPaginas(raiz);
+    }
+};
+
+class TFormaConPaginas : public TFormaReactivo {
+public:
+    using TFormaReactivo::TFormaReactivo;
+    reactivos::TModeloReactivo& Modelo() override { return modelo_; }
+
+protected:
+    void ConstruirTipo() override {}
+    void MostrarRespuestas() override {}
+
+private:
+    TModeloConPaginas modelo_;
+};
+
+}  // namespace
+
+// The page button of an item whose page file cannot be opened tells the
+// examinee with an error box, as the program does for a file it cannot open,
+// and shows no viewer; a page file that is there opens the viewer, silently.
+TEST(PageButton, APageFileThatCannotBeOpenedIsReported) {
+    formtest::CarpetaMedios medios;
+    testsupport::WriteFileBytes(medios.path() / "lectura.htm", kPaginas);
+    const struct {
+        const char* archivo;
+        std::string mensaje;  // empty: the viewer opens
+    } casos[] = {
+        {"no-existe.htm", "No se puede abrir el archivo " + (medios.path() / "no-existe.htm").string()},
+        {"..\\fuera.htm", "No se puede abrir el archivo ..\\fuera.htm"},
+        {"lectura.htm", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        const std::string doc = formtest::Cambia(
+            formtest::Cambia(formtest::Fixture("reactivo1.xml"), "<ingles>",
+                             std::string("<arch_pagina>") + c.archivo + "</arch_pagina><ingles>"),
+            "</pantalla>",
+            "<pnlWeb><x>500</x><y>20</y><w>40</w><h>40</h><imagen>audio1.png</imagen></pnlWeb></pantalla>");
+        NotificadorRegistro avisos;
+        TContextoReactivo contexto = formtest::Contexto(medios);
+        contexto.avisos = &avisos;
+        TFormaConPaginas f(contexto);
+        f.LoadItem(doc);
+        f.show();
+        auto* boton = f.findChild<TBotonImagen*>("btnWeb");
+        ASSERT_TRUE(boton && boton->isVisible());
+
+        // The examinee closes whatever modal window the click opens.
+        QString titulo;
+        QTimer cierra;
+        QObject::connect(&cierra, &QTimer::timeout, [&titulo] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                titulo = w->windowTitle();
+                w->close();
+            }
+        });
+        cierra.start(10);
+        QTest::mouseClick(boton, Qt::LeftButton, {}, boton->rect().center());
+        QTest::qWait(30);
+        cierra.stop();
+        if (c.mensaje.empty()) {
+            EXPECT_EQ(titulo, "Navegador");
+            EXPECT_TRUE(avisos.avisos.empty());
+        } else {
+            EXPECT_TRUE(titulo.isEmpty());
+            ASSERT_EQ(avisos.avisos.size(), 1u);
+            EXPECT_EQ(avisos.avisos[0].tipo, TipoAviso::Error);
+            EXPECT_EQ(avisos.avisos[0].texto, c.mensaje);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "UModeloReactivo19.h"
@@ -13,15 +14,19 @@ std::string Documento(const std::string& tipo, const std::string& a, const std::
     std::string s = "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?><datos><base>B</base><tipo>" + tipo +
                     "</tipo><valor_a>" + a + "</valor_a><valor_b>" + b + "</valor_b><areas>";
     for (int n = 1; n <= areas; ++n)
-        s += "<a><id>" + std::to_string(n) + "</id><poly>0,0 9,0 9,9</poly><seleccionada>" +
-             (n <= inicial ? "1" : "0") + "</seleccionada></a>";
+        s += "<area><id>" + std::to_string(n) + "</id><poly>0,0 9,0 9,9</poly><seleccionada>" +
+             (n <= inicial ? "1" : "0") + "</seleccionada></area>";
     return s + "</areas><puntos>2</puntos><respuestas>" + resp +
            "</respuestas><pantalla><pnlImagen><ColorMouseSobre>clYellow</ColorMouseSobre><ColorMouseClick>clAqua"
            "</ColorMouseClick><ColorMarcada>clBlue</ColorMarcada></pnlImagen></pantalla></datos>";
 }
 
+// The text of the first child `etiqueta`; an empty element is written "<X/>"
+// in a saved document and "<X />" in the score text.
 std::string Hijo(const std::string& texto, const std::string& etiqueta) {
+    const auto vacio = std::min(texto.find("<" + etiqueta + "/>"), texto.find("<" + etiqueta + " />"));
     const auto a = texto.find("<" + etiqueta + ">");
+    if (vacio != std::string::npos && vacio < a) return "";
     const auto b = texto.find("</" + etiqueta + ">", a);
     if (a == std::string::npos || b == std::string::npos) return "<none>";
     return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
@@ -66,7 +71,8 @@ TEST(Reactivo19, ShadingAndTypedNumeratorsAreComparedToThreeDecimals) {
         EXPECT_EQ(Hijo(s, "TIPO"), c.tipo);
         EXPECT_EQ(Hijo(s, "RESPUESTA_A"), c.respA);
         EXPECT_EQ(Hijo(s, "RESPUESTA_B"), c.respB);
-        EXPECT_EQ(Hijo(s, "CALIFICA"), c.calificacion);
+        // The detail's own CALIFICA, inside RESPUESTA.
+        EXPECT_EQ(Hijo(s.substr(s.find("<RESPUESTA>")), "CALIFICA"), c.calificacion);
     }
 }
 

@@ -12,10 +12,10 @@ namespace {
 std::string Documento(const std::string& dicotonica, const std::string& areas = "", const std::string& resp = "",
                       const std::string& puntos = "2", const std::string& colores = "") {
     const std::string lista =
-        areas.empty() ? "<a><id>1</id><poly>0,0,10,0,10,10,0,10</poly><correcta>1</correcta><grupo>1</grupo></a>"
-                        "<a><id>2</id><poly>20,0,30,0,30,10,20,10</poly><correcta>1</correcta><grupo>1</grupo></a>"
-                        "<a><id>3</id><poly>40,0,50,0,50,10</poly><correcta>1</correcta><grupo>2</grupo></a>"
-                        "<a><id>4</id><poly>60,0,70,0,70,10</poly><correcta>0</correcta><grupo>2</grupo></a>"
+        areas.empty() ? "<area><id>1</id><poly>0,0,10,0,10,10,0,10</poly><correcta>1</correcta><grupo>1</grupo></area>"
+                        "<area><id>2</id><poly>20,0,30,0,30,10,20,10</poly><correcta>1</correcta><grupo>1</grupo></area>"
+                        "<area><id>3</id><poly>40,0,50,0,50,10</poly><correcta>1</correcta><grupo>2</grupo></area>"
+                        "<area><id>4</id><poly>60,0,70,0,70,10</poly><correcta>0</correcta><grupo>2</grupo></area>"
                       : areas;
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?><datos><base>B</base><texto>T</texto>"
            "<dicotonica>" +
@@ -65,9 +65,9 @@ TEST(Reactivo24, GradesGroupsPartiallyAndDichotomously) {
 
 TEST(Reactivo24, GroupOfWrongAreasEarnsWhenUntouchedAndSharesRoundToTwoDecimals) {
     const std::string areas =
-        "<a><id>1</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta><grupo></grupo></a>"
-        "<a><id>2</id><poly>0,0,9,0,9,9</poly><correcta>0</correcta><grupo>7</grupo></a>"
-        "<a><id>3</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta><grupo>x</grupo></a>";
+        "<area><id>1</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta><grupo></grupo></area>"
+        "<area><id>2</id><poly>0,0,9,0,9,9</poly><correcta>0</correcta><grupo>7</grupo></area>"
+        "<area><id>3</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta><grupo>x</grupo></area>";
     TModeloReactivo24 m;
     ASSERT_TRUE(m.Load(Documento("0", areas, "", "2")));
     m.AlternarArea(0);  // group "1" (empty) earns 2/3; group 7 earns 2/3 untouched
@@ -109,11 +109,11 @@ TEST(Reactivo24, AnswersSaveRestoreAndShortListsStayUnselected) {
 
 TEST(Reactivo24, BrokenAreaEndsTheListAndColoursCarryForward) {
     const std::string areas =
-        "<a><id>1</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></a>"
-        "<a><id>2</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></a>"
-        "<a><id>3</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></a>"
-        "<a><id>x</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></a>"
-        "<a><id>5</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></a>";
+        "<area><id>1</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></area>"
+        "<area><id>2</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></area>"
+        "<area><id>3</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></area>"
+        "<area><id>x</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></area>"
+        "<area><id>5</id><poly>0,0,9,0,9,9</poly><correcta>1</correcta></area>";
     TModeloReactivo24 m;
     ASSERT_TRUE(m.Load(Documento("0", areas, "", "1", "<Color2>clRed</Color2>")));
     ASSERT_EQ(m.Areas().size(), 3u);
@@ -127,7 +127,7 @@ TEST(Reactivo24, BrokenAreaEndsTheListAndColoursCarryForward) {
     ASSERT_TRUE(color.Load(Documento("0", areas, "", "1", "<Color2>clNada</Color2>")));
     EXPECT_EQ(color.Areas().size(), 1u);
     TModeloReactivo24 sinPoly;
-    ASSERT_TRUE(sinPoly.Load(Documento("0", "<a><id>1</id></a>")));
+    ASSERT_TRUE(sinPoly.Load(Documento("0", "<area><id>1</id></area>")));
     EXPECT_TRUE(sinPoly.Areas().empty());
     EXPECT_EQ(Hijo(sinPoly.GradeItem(), "CALIFICACION"), "0.00");
     TModeloReactivo24 sinAreas;

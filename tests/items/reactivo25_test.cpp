@@ -11,14 +11,14 @@ namespace {
 // A row with a statement cell and `celdas` clickable cells.
 std::string Renglon(const std::string& texto, const std::string& correctas, int celdas = 2, int y = 0) {
     std::string s = "<renglon><descripcion><![CDATA[" + texto + "]]></descripcion><correctas>" + correctas +
-                    "</correctas><Areas><a><id>0</id><tipo>2</tipo><poly>0," + std::to_string(y) + ",100," +
+                    "</correctas><Areas><area><id>0</id><tipo>2</tipo><poly>0," + std::to_string(y) + ",100," +
                     std::to_string(y) + ",100," + std::to_string(y + 20) + ",0," + std::to_string(y + 20) +
-                    "</poly></a>";
+                    "</poly></area>";
     for (int k = 1; k <= celdas; ++k) {
         const int x = 100 + 20 * k;
-        s += "<a><id>" + std::to_string(k) + "</id><tipo>3</tipo><poly>" + std::to_string(x) + "," +
+        s += "<area><id>" + std::to_string(k) + "</id><tipo>3</tipo><poly>" + std::to_string(x) + "," +
              std::to_string(y) + "," + std::to_string(x + 20) + "," + std::to_string(y) + "," +
-             std::to_string(x + 20) + "," + std::to_string(y + 20) + "</poly></a>";
+             std::to_string(x + 20) + "," + std::to_string(y + 20) + "</poly></area>";
     }
     return s + "</Areas></renglon>";
 }
@@ -127,7 +127,7 @@ TEST(Reactivo25, BrokenTablesNeverCrashOrHang) {
     TModeloReactivo25 sinPoly;
     ASSERT_TRUE(sinPoly.Load(
         Documento(Renglon("a", "1") + "<renglon><descripcion>b</descripcion><correctas>1</correctas><Areas>"
-                                      "<a><id>1</id><tipo>3</tipo></a></Areas></renglon>",
+                                      "<area><id>1</id><tipo>3</tipo></area></Areas></renglon>",
                   "1,2")));
     EXPECT_EQ(sinPoly.Celdas().size(), 2u);
     // Unequal rows: blocks no longer line up, yet grading ends.

@@ -46,7 +46,7 @@ TEST(Reactivo3, OptionsComeFromVisibleAreasAndTheirPictures) {
     EXPECT_EQ(m.Opciones()[3].imagenMarca, "b2.png");
     EXPECT_EQ(m.Opciones()[2].imagenMarca, "a.png");
     EXPECT_EQ(m.Registros()[1], "0|-1|0");
-    EXPECT_EQ(m.Registros()[4], "0|-1|4");
+    EXPECT_EQ(m.Registros()[4], "0|-1|3");  // C is area 3
     m.Colocar(0, 0);
     m.Colocar(1, 0);
     const std::string s = m.GradeItem();
@@ -99,7 +99,7 @@ TEST(Reactivo3, RecordsAreSavedReportedAndRestored) {
         << guardado;
     EXPECT_NE(guardado.find("<OPCION><ID>12</ID><TEXTO><![CDATA[B]]></TEXTO><ID_DESTINO>14</ID_DESTINO>"
                             "<TEXTO_DESTINO><![CDATA[D]]></TEXTO_DESTINO><CALIFICA>0</CALIFICA></OPCION>"
-                            "<OPCION><ID>13</ID><TEXTO><![CDATA[C]]></TEXTO><ID_DESTINO></ID_DESTINO>"),
+                            "<OPCION><ID>13</ID><TEXTO><![CDATA[C]]></TEXTO><ID_DESTINO/>"),
               std::string::npos)
         << guardado;
     TModeloReactivo3 otra;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "ModeloMalla.h"
 #include "Nmalla2.h"
@@ -216,6 +218,26 @@ TEST(ModeloMalla, PictureAndFontOfEachLook) {
     EXPECT_FALSE(DibujoDeCelda(0, A::Reposo, true, 1000).numero);  // four digits are not drawn
 }
 
+// Without a replacement, the grid's refusal of an out-of-range count is an
+// error box with the exact text.
+TEST(TNMalla2, RefusalIsAnErrorBox) {
+    TNMalla2 grid;
+    grid.SetNoBotones(180);
+    QMessageBox::Icon icono = QMessageBox::NoIcon;
+    QString texto;
+    QTimer::singleShot(0, [&] {
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            icono = caja->icon();
+            texto = caja->text();
+            caja->accept();
+        }
+    });
+    grid.SetHabilitados(200);
+    EXPECT_EQ(icono, QMessageBox::Critical);
+    EXPECT_EQ(texto, QString::fromUtf8("Sólo se permiten valores entre 1 y 1000"));
+    EXPECT_EQ(grid.Habilitados(), 180);
+}
+
 // The widget over a strip of seven plainly coloured cell pictures.
 TEST(TNMalla2, DrawsTheStripPicturesAndReportsSelections) {
     const QColor colours[7] = {QColor(10, 10, 10), QColor(20, 20, 20), QColor(30, 30, 30), QColor(40, 40, 40),
@@ -225,8 +247,8 @@ TEST(TNMalla2, DrawsTheStripPicturesAndReportsSelections) {
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 20; ++x) strip.setPixelColor(i * 20 + x, y, colours[i]);
     TNMalla2 grid;
-    std::vector<std::string> avisos;
-    grid.onAviso = [&](const std::string& t) { avisos.push_back(t); };
+    NotificadorRegistro registro;
+    grid.SetNotificador(&registro);
     grid.SetNoBotones(180);
     grid.SetColumnas(5);
     grid.SetBotones(strip);
@@ -235,7 +257,9 @@ TEST(TNMalla2, DrawsTheStripPicturesAndReportsSelections) {
     EXPECT_EQ(grid.AnchoBoton(), 20);
     EXPECT_EQ(grid.LargoBoton(), 12);
     grid.SetHabilitados(200);
-    EXPECT_EQ(avisos, std::vector<std::string>{"Sólo se permiten valores entre 1 y 1000"});
+    ASSERT_EQ(registro.avisos.size(), 1u);
+    EXPECT_EQ(registro.avisos[0].tipo, TipoAviso::Error);
+    EXPECT_EQ(registro.avisos[0].texto, "Sólo se permiten valores entre 1 y 1000");
 
     std::vector<std::pair<int, int>> sel;
     grid.OnSelCelda = [&](TNMalla2*, int n, int v) { sel.emplace_back(n, v); };

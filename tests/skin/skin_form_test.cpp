@@ -318,6 +318,36 @@ TEST_F(SkinFormTest, DraggingTheHostInsideItsParent) {
     EXPECT_EQ(host->pos(), QPoint(15, 10));
 }
 
+// Pushed far past every edge, the host keeps the point being held on its
+// parent (the exam screen, or the panel holding a nested one), a margin away
+// from the edge, so it can be pulled back by it; a drag that starts nearer
+// the edge than the margin does not jump.
+TEST_F(SkinFormTest, DraggingKeepsTheHeldPointOnTheParent) {
+    form->LoadSkin(files.Write());
+    form->SetEasyMove(true);
+    auto drag = [&](QPoint from, QPoint delta) {
+        Mouse(form, QEvent::MouseButtonPress, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + delta), QPointF(form->mapToGlobal(from) + delta),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form, &move);
+        Mouse(form, QEvent::MouseButtonRelease, from + delta);
+    };
+    const QPoint held(45, 25);  // outside the hot areas
+    struct Case {
+        QPoint delta, heldOnParent;
+    };
+    const Case cases[] = {{{5000, 0}, {283, 125}}, {{-5000, 0}, {16, 125}}, {{0, 5000}, {16, 283}},
+                          {{0, -5000}, {16, 16}}, {{60, 70}, {76, 86}}};
+    host->move(80, 100);
+    for (const auto& c : cases) {
+        drag(held, c.delta);
+        EXPECT_EQ(host->pos() + held, c.heldOnParent) << c.delta.x() << "," << c.delta.y();
+    }
+    host->move(-40, -20);  // held point at (5, 5): inside the margin already
+    drag(held, QPoint(1, 1));
+    EXPECT_EQ(host->pos() + held, QPoint(6, 6));
+}
+
 TEST_F(SkinFormTest, HintShowsOncePerEntryAndHides) {
     form->LoadSkin(files.Write());
     form->SetHintPauseHide(200);

@@ -58,13 +58,18 @@ TEST(TSkinFrameMultiple, NestedFramesStayAboveAndMoveInsideTheOuterFrame) {
     outer->SubSkinFrame1->LoadSkin(SampleSkin());
     EXPECT_EQ(outer->childAt(30, 140)->parentWidget(), outer->SubSkinFrame1);
 
-    // Drag the nested frame by its empty surface (EasyMove is on).
+    // Drag the nested frame by its empty surface (EasyMove is on); the point
+    // held stays on the outer frame.
     TSkinForm* inner = outer->SubSkinFrame1->SkinForm1;
     Mouse(inner, QEvent::MouseButtonPress, QPoint(200, 140));
-    Mouse(inner, QEvent::MouseMove, QPoint(210, 143));
-    Mouse(inner, QEvent::MouseButtonRelease, QPoint(210, 143));
-    EXPECT_EQ(outer->SubSkinFrame1->pos(), QPoint(34, 11));
+    Mouse(inner, QEvent::MouseMove, QPoint(210, 137));
+    Mouse(inner, QEvent::MouseButtonRelease, QPoint(210, 137));
+    EXPECT_EQ(outer->SubSkinFrame1->pos(), QPoint(34, 5));
     EXPECT_EQ(outer->pos(), QPoint(0, 0));
+    Mouse(inner, QEvent::MouseButtonPress, QPoint(200, 140));
+    Mouse(inner, QEvent::MouseMove, QPoint(200, 900));
+    Mouse(inner, QEvent::MouseButtonRelease, QPoint(200, 900));
+    EXPECT_EQ(outer->SubSkinFrame1->pos() + QPoint(200, 140), QPoint(234, 145));  // where the drag began
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Small helpers shared by the test programs: where the sources and reference
-// data are, scratch folders that clean up after themselves, and running
+// Small helpers shared by the test programs: where the sources and test data
+// are, scratch folders that clean up after themselves, and running
 // tesvar-tool as a separate process.
 #pragma once
 
@@ -9,13 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 
 namespace testsupport {
 
 inline std::filesystem::path SourceDir() { return TESVAR_SOURCE_DIR; }
-inline std::filesystem::path SharedTestData() { return TESVAR_SHARED_TESTDATA; }
 inline std::filesystem::path RepoTestData() { return SourceDir() / "tests" / "data"; }
 
 // A fresh folder under the system temp folder, removed when the object dies.
@@ -43,6 +43,16 @@ private:
 inline std::string ReadFileBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A fixture file the test cannot do without. A missing or unreadable one
+// throws, so the test fails naming the file instead of going on with no data.
+inline std::string ReadFixture(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("test fixture missing or unreadable: " + p.string());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("test fixture unreadable: " + p.string());
+    return bytes;
 }
 
 inline void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes) {

@@ -15,6 +15,10 @@
 
 namespace {
 
+constexpr const char* kSinSalidaDeAudio =
+    "No se pudo reproducir el audio porque este equipo no tiene una salida de sonido disponible. "
+    "Esta reproducción no se contó. Avise al aplicador.";
+
 // The small answer-type icon beside the caption: a white pencil on a blue
 // rounded square.
 QPixmap IconoTipoRespuesta() {
@@ -79,7 +83,11 @@ std::string TFormaReactivo::CargaTextoMedio(const std::string& nombre) const {
 }
 
 void TFormaReactivo::Avisa(TipoAviso tipo, const std::string& texto) const {
-    if (contexto_.avisos) contexto_.avisos->Muestra(tipo, texto);
+    // Without a notifier (an author's preview) the message only reaches the log.
+    if (contexto_.avisos)
+        contexto_.avisos->Muestra(tipo, texto);
+    else
+        qWarning("%s", texto.c_str());
 }
 
 void TFormaReactivo::LoadItem(const std::string& stream) {
@@ -89,6 +97,7 @@ void TFormaReactivo::LoadItem(const std::string& stream) {
     btnWeb_ = nullptr;
     imgBack_ = nullptr;
     pnlTexto_ = nullptr;
+    AntesDeCargar();
     if (!Modelo().Load(stream)) return;
 
     contenido_ = new QWidget(this);
@@ -152,6 +161,8 @@ void TFormaReactivo::ConstruirAudio() {
         CargaStreamMedio(audio->archivo));
     if (Modelo().AudioRestaurado())
         pnlAudio_->SetEstado(Modelo().EstadoAudioSegunCuenta(pnlAudio_->HayStream()));
+    connect(pnlAudio_, &TPanelAudio::sinSalida, this,
+            [this] { Avisa(TipoAviso::Advertencia, kSinSalidaDeAudio); });
     connect(pnlAudio_, &TPanelAudio::reproduccionTerminada, this, [this] {
         Modelo().AudioReproducido();
         AudioTerminado();
@@ -178,13 +189,25 @@ void TFormaReactivo::ConstruirBotonPaginas() {
 
 void TFormaReactivo::AbrirPaginas() {
     const auto& paginas = Modelo().Paginas();
-    const auto ruta = paginas ? Ruta(paginas->archivo) : std::nullopt;
-    if (!ruta) return;
+    if (!paginas) return;
+    // A page file that is missing, unreadable or named outside the media
+    // folder is reported as the exam window reports a file it cannot open;
+    // the viewer is not shown.
+    const auto ruta = Ruta(paginas->archivo);
+    auto noSeAbre = [this](const std::string& nombre) {
+        Avisa(TipoAviso::Error, "No se puede abrir el archivo " + nombre);
+    };
+    if (!ruta) {
+        noSeAbre(win1252::ToUtf8(paginas->archivo));
+        return;
+    }
     TfWeb web(this);
     try {
         web.Open(*ruta, contexto_.carpetaMedios, contexto_.Clave());
     } catch (const std::exception& e) {
         qWarning("%s", e.what());
+        const std::u8string nombre = ruta->u8string();
+        noSeAbre(std::string(nombre.begin(), nombre.end()));
         return;
     }
     web.exec();

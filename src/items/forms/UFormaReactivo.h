@@ -71,6 +71,9 @@ public:
     THtmlLabel* PanelTexto() const { return pnlTexto_; }
 
 protected:
+    // Runs before the model loads a document (a type whose model picks from
+    // the exam's random source while loading hands it over here).
+    virtual void AntesDeCargar() {}
     virtual void ConstruirTipo() = 0;
     virtual void MostrarRespuestas() = 0;
     virtual void AudioTerminado() {}

@@ -58,6 +58,13 @@ TPanelAudio::TPanelAudio(QWidget* parent)
         barra_->SetValor(0);
         MuestraTiempo(reproductor_.SegundosTotales());
     });
+    connect(&reproductor_, &TReproductorAudio::sinSalida, this, [this] {
+        if (estado_ == EstadoAudio::Reproduciendo) SetEstado(estadoAntesDePlay_);
+        habilitado_ = true;
+        barra_->SetValor(0);
+        MuestraTiempo(reproductor_.SegundosTotales());
+        emit sinSalida();
+    });
 }
 
 QString TPanelAudio::FormatoTiempo(int segundos) {
@@ -152,7 +159,8 @@ void TPanelAudio::mouseReleaseEvent(QMouseEvent* e) {
         MuestraTiempo(reproductor_.SegundosTotales());
     }
     if (!reproductor_.Valido()) return;
-    reproductor_.Play();
+    estadoAntesDePlay_ = estado_;
+    if (!reproductor_.Play()) return;
     habilitado_ = false;
     SetEstado(EstadoAudio::Reproduciendo);
 }

@@ -1,7 +1,9 @@
 // The audio prompt panel `pnlAudio`: a silver panel with the button picture
 // `imgPlay`, the progress bar `BarraAudio` and the time label `lblAudio`
 // counting down the remaining minutes and seconds. A click plays the prompt;
-// the item's model counts the plays and decides the button state.
+// the item's model counts the plays and decides the button state. A click
+// that finds no sound output leaves the panel as it was (nothing is counted)
+// and says so through sinSalida, for the form to tell the examinee.
 #pragma once
 
 #include <QFrame>
@@ -58,6 +60,9 @@ public:
 signals:
     // A play has ended (the model counts it and gives the new state).
     void reproduccionTerminada();
+    // The prompt could not be played, or the output failed while playing:
+    // the panel is ready again and the play does not count.
+    void sinSalida();
 
 protected:
     void mousePressEvent(QMouseEvent*) override;
@@ -73,6 +78,7 @@ private:
     std::optional<std::string> mp3_;
     TReproductorAudio reproductor_;
     reactivos::EstadoAudio estado_ = reactivos::EstadoAudio::Ninguno;
+    reactivos::EstadoAudio estadoAntesDePlay_ = reactivos::EstadoAudio::Ninguno;
     bool habilitado_ = true;
     bool presionado_ = false;
 };

@@ -1,5 +1,7 @@
 #include "UVistaComun.h"
 
+#include <algorithm>
+
 #include "Win1252Qt.h"
 
 namespace vista {
@@ -12,6 +14,17 @@ QFont FuenteQt(const reactivos::TFuente& f, const QFont& base) {
     q.setItalic(f.cursiva);
     q.setUnderline(f.subrayada);
     return q;
+}
+
+QWidget* Tira(QWidget* padre, const QString& nombre, int x, int w, int h) {
+    auto* t = new QWidget(padre);
+    t->setObjectName(nombre);
+    t->setGeometry(x, 0, std::max(0, w), h);
+    t->setAutoFillBackground(true);
+    QPalette p = t->palette();
+    p.setColor(QPalette::Window, QColor(70, 70, 70));
+    t->setPalette(p);
+    return t;
 }
 
 }  // namespace vista

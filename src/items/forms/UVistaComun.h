@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QWidget>
 
 #include "UModeloReactivo.h"
 
@@ -19,5 +20,8 @@ inline QColor ColorQt(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c 
 // set in pixels so that layouts made in pixels keep their proportions on any
 // screen density.
 QFont FuenteQt(const reactivos::TFuente& f, const QFont& base);
+
+// A grey strip of an answer row (caption, box or unit), `w` x `h` at `x`.
+QWidget* Tira(QWidget* padre, const QString& nombre, int x, int w, int h);
 
 }  // namespace vista
