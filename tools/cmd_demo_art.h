@@ -120,5 +120,7 @@ void WriteFormulaSheets(const std::filesystem::path& skinsDir);
 
 // The pictures the demo's item documents name, as PNG file bytes by name.
 std::map<std::string, std::string> PaintItemMedia();
+// Those of the picture-area items (package 5).
+std::map<std::string, std::string> PaintAreaItemMedia();
 
 }  // namespace demo
