@@ -93,6 +93,8 @@ std::optional<std::string> Fraccion(double a, double b) {
 
 TCalificacion TModeloReactivo19::Calificar() {
     otorgados_ = "0";
+    respuestaA_.clear();
+    respuestaB_.clear();
     bool gana = false;
     if (clase_ == "1" || clase_ == "3") {
         int sombreadas = 0;

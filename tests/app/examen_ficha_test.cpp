@@ -1,6 +1,7 @@
 // The login dialog inside the exam window's start-up on the demo
-// installation (roster A0001 to A0003, programmes "Bachillerato General" and
-// "Bachillerato Tecnológico", field caption "Programa").
+// installation (roster A0001 to A0003 and A0006, programmes "Bachillerato
+// General", "Bachillerato Tecnológico" and "Ciencias Naturales", field caption
+// "Programa").
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -111,7 +112,7 @@ TEST_F(FichaExamen, AnUnknownNumberSaysSoAndHowToCorrectIt) {
     auto examen = Abre("");
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
     EXPECT_EQ(examen->NumeroFicha(), "A0001");
-    EXPECT_EQ(Roster().size(), 3u);
+    EXPECT_EQ(Roster().size(), 4u);
     EXPECT_EQ(avisos.avisos.size(), 1u) << ::testing::PrintToString(Textos());
 }
 
@@ -143,14 +144,14 @@ TEST_F(FichaExamen, RegistrationSaysWhatIsMissingAndAsksToConfirm) {
                                         "¿Registrar la ficha A0009 a nombre de ANA LÓPEZ (Bachillerato Tecnológico)?\n"
                                         "Revisa que el número y el nombre estén bien escritos: con ese número "
                                         "entrarás a tu examen."});
-        EXPECT_EQ(Roster().size(), 3u);
+        EXPECT_EQ(Roster().size(), 4u);
         EXPECT_TRUE(EnRegistro(dialogo));
         EXPECT_FALSE(dialogo.btnIniciar->isEnabled());
 
         dialogo.btnRegistrarClick();  // answered "Sí"
         EXPECT_EQ(avisos.preguntas.size(), 2u);
         const auto roster = Roster();
-        EXPECT_EQ(roster.size(), 4u);
+        EXPECT_EQ(roster.size(), 5u);
         EXPECT_EQ(roster.back().rfind("A0009,ANA L\xD3PEZ,BT,2,", 0), 0u) << roster.back();
         EXPECT_TRUE(dialogo.btnIniciar->isEnabled());
         dialogo.btnIniciarClick();

@@ -49,8 +49,8 @@ TEST_F(DemoData, EveryExamineeBelongsToAListedProgrammeWithScoreAreas) {
     ASSERT_EQ(Result().exitCode, 0) << Result().err;
     const auto roster = List("Tesvar1.dat");
     const auto programmes = List("Tesvar2.dat");
-    ASSERT_EQ(roster.size(), 3u);
-    ASSERT_EQ(programmes.size(), 2u);
+    ASSERT_EQ(roster.size(), 4u);
+    ASSERT_EQ(programmes.size(), 3u);
     EXPECT_NE(roster[0].find("MAR\xCD"
                              "A"),
               std::string::npos)

@@ -1,7 +1,6 @@
 #include "UReactivo25.h"
 
 #include <QScrollArea>
-#include <algorithm>
 
 #include "UFabricaFormas.h"
 #include "UVistaAreas.h"
@@ -53,15 +52,11 @@ void TFReactivo25::ConstruirTipo() {
             l->setObjectName(QString("renglon%1").arg(r + 1));
             const QPointF a = imagen_->AWidget(QPointF(t.x, t.y));
             const QPointF b = imagen_->AWidget(QPointF(t.x + t.w, t.y + t.h));
-            const QRect celda = QRectF(a, b).toRect();
-            l->setGeometry(celda);
-            // The statements take the lower text's face and stand in the
-            // middle of their cell's height.
+            l->setGeometry(QRectF(a, b).toRect());
+            // The statements take the lower text's face.
             l->setFont(vista::FuenteQt(m.PanelTextoInferior().fuente, font()));
             l->SetColorTexto(vista::ColorQt(m.ColorTexto()));
             l->SetHtml(m.Enunciado(static_cast<int>(r)));
-            const int alto = std::min(celda.height(), l->sizeHint().height());
-            l->setGeometry(celda.x(), celda.y() + (celda.height() - alto) / 2, celda.width(), alto);
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
             l->lower();
         }
