@@ -129,5 +129,7 @@ void PaintBoxMedia(std::map<std::string, std::string>& media);
 // Pictures of the items with numeric answers: the reference pictures, the
 // Cartesian plane and the solids.
 void PaintNumberMedia(std::map<std::string, std::string>& media);
+// Those of the picture-area items (package 5).
+std::map<std::string, std::string> PaintAreaItemMedia();
 
 }  // namespace demo

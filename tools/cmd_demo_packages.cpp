@@ -124,6 +124,7 @@ void WriteExamPackage(const fs::path& folder, const fs::path& file,
 
 void WritePackages(const fs::path& sourceDir, const fs::path& target) {
     std::map<std::string, std::string> media = PaintItemMedia();
+    media.merge(PaintAreaItemMedia());
     AddSpokenPrompts(sourceDir, media);
     try {
         std::vector<fs::path> exams;

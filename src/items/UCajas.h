@@ -13,10 +13,6 @@
 
 namespace reactivos {
 
-struct TPunto {
-    int x = 0, y = 0;
-};
-
 // Edges included: left <= x <= left + w and top <= y <= top + h.
 bool Contiene(const TRect& r, TPunto p);
 

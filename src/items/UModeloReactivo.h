@@ -41,6 +41,12 @@ struct TRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// A point in form or picture pixels.
+struct TPunto {
+    int x = 0, y = 0;
+    bool operator==(const TPunto&) const = default;
+};
+
 struct TFuente {
     std::string nombre;  // empty: the form's own font
     int tamano = 0;      // points; 0: the form's own size
