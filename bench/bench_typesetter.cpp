@@ -98,10 +98,11 @@ public:
     }
 };
 
-// What is in the box before each measured key: a short line, and the
-// 40-symbol formula of the typesetting benchmark as an examinee types it
-// (implicit products: 39 characters).
-const char* const kTecleados[] = {"y=2x+3", "y=(3x^2+x-17)/sqrt(x^3+4)-(x+1/(x-2))^2"};
+// What is in the box before each measured key: a short line, and a
+// 40-character formula as an examinee types it (implicit products; no
+// function names, which the implicit multiplication pass would split into
+// products of letters), wider than the preview, so it is drawn smaller.
+const char* const kTecleados[] = {"y=2x+3", "y=(3x^2+x-17)/(x^3+4)-(x+1/(x-2))^2+5x^3"};
 
 // Each iteration is one keystroke: a digit typed at the end and, on the
 // next iteration, taken back with Backspace, so the formula keeps its size;
