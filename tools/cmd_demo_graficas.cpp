@@ -36,11 +36,14 @@ QImage FunctionGraph(int w, int h, const std::string& formula, const QColor& col
         p.drawLine(px(0, k) + QPointF(-3, 0), px(0, k) + QPointF(3, 0));
         if (k % 2 == 0) {
             p.drawText(px(k, 0) + QPointF(-4, 13), QString::number(k));
-            p.drawText(px(0, k) + QPointF(5, 4), QString::number(k));
+            // A number too near the top or bottom edge would be cut off.
+            if (std::abs(k) * escala < h / 2.0 - 8) p.drawText(px(0, k) + QPointF(5, 4), QString::number(k));
         }
     }
     p.drawText(px(kRango, 0) + QPointF(-10, -5), "x");
-    p.drawText(px(0, 0) + QPointF(5, -h / 2.0 + 12), "y");
+    // The axis name stands left of the axis, below the caption a graph to
+    // choose from wears at its top and clear of the numbers on the right.
+    p.drawText(px(0, 0) + QPointF(-10, -h / 2.0 + 30), "y");
     reactivos::TEvaluador ev;
     ev.AsignaVariable("X", 0);
     ev.Compila(formula);

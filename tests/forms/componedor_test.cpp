@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <functional>
 
+#include "UCajaFormula.h"
 #include "UComponedor.h"
 
 using componedor::Compone;
@@ -235,4 +236,52 @@ TEST(Componedor, SymbolsTheTextFontLacksComeFromTheMathsFont) {
     const QFont m = componedor::FuenteConGlifos(f, italica);
     EXPECT_EQ(m.family(), componedor::FuenteMatematica(20).family());
     EXPECT_EQ(m.pixelSize(), 20);
+}
+
+// The preview of the formula box is 209 by 128 pixels in the demo's items:
+// a formula longer or taller than its picture is drawn smaller, whole,
+// inside the margins, instead of running past the edge; one that fits
+// keeps its size.
+TEST(Componedor, PreviewDrawsAFormulaTooLargeForItSmallerAndWhole) {
+    const struct {
+        const char* texto;
+        int alto;  // of the picture
+        bool cabe;
+    } casos[] = {
+        {"y=2*x+3", 128, true},
+        {"y=(3*x^2+x-17)/(x^3+4)-(x+1/(x-2))^2+5*x^3", 128, false},
+        {"1/(1+1/(1+1/(1+1/(1+x))))", 128, true},
+        {"1/(1+1/(1+1/(1+1/(1+x))))", 70, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        TVistaFormula vista;
+        vista.resize(209, caso.alto);
+        QFont f("Arial");
+        f.setPointSize(18);
+        vista.SetFuente(f, QColor(200, 0, 0));
+        vista.SetFondo(Qt::white);
+        vista.Muestra(caso.texto);
+        ASSERT_TRUE(vista.Compuesta());
+        const TCaja& c = *vista.Caja();
+        EXPECT_EQ(c.ancho <= 189 && c.Alto() <= caso.alto - 20, caso.cabe) << c.ancho << " x " << c.Alto();
+        if (caso.cabe)
+            EXPECT_EQ(vista.Escala(), 1.0);
+        else
+            EXPECT_LT(vista.Escala(), 1.0);
+        const QImage img = vista.grab().toImage();
+        int tinta = 0, fuera = 0, derecha = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if (img.pixelColor(x, y) == Qt::white) continue;
+                ++tinta;
+                derecha = std::max(derecha, x);
+                // Antialiasing and an italic overhang may touch a pixel or two past 10.
+                if (x < 6 || y < 6 || x > img.width() - 6 || y > img.height() - 6) ++fuera;
+            }
+        EXPECT_GT(tinta, 100);
+        EXPECT_EQ(fuera, 0) << "ink in the margins: the formula is cut off";
+        // A shrunk formula spans the picture's width, not a corner of it.
+        if (!caso.cabe && c.Alto() * 189 < c.ancho * (caso.alto - 20)) EXPECT_GT(derecha, img.width() - 20);
+    }
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 
@@ -47,6 +48,45 @@ TEST(FReactivo21, GraphChoiceShowsTheFunctionBothGraphsAndTheRestoredAnswers) {
     EXPECT_EQ(f->Lista()->currentRow(), 1);
     f->GradeItem();
     EXPECT_DOUBLE_EQ(f->Score(), 2);
+}
+
+// The signs of the point, " ( x , y ) ", are drawn in the gaps the two
+// coordinate boxes leave, in order, and no box covers any of them, at the
+// fixture's font size and at larger ones.
+TEST(FReactivo21, PointSignsStandBesideTheCoordinateBoxesNotUnderThem) {
+    formtest::CarpetaMedios medios;
+    for (const char* tamano : {"<FontSize>11</FontSize>", "<FontSize>14</FontSize>", "<FontSize>16</FontSize>"}) {
+        SCOPED_TRACE(tamano);
+        std::string doc = Fixture("reactivo21.xml");
+        const size_t panel = doc.find("<pnlRespuesta1>");
+        ASSERT_NE(panel, std::string::npos);
+        const size_t fuente = doc.find("<FontSize>", panel);
+        doc.replace(fuente, doc.find("</FontSize>", fuente) + 11 - fuente, tamano);
+        auto f = Abre(medios, doc);
+        QWidget* marco = f->CajaX()->parentWidget();
+        ASSERT_EQ(f->CajaY()->parentWidget(), marco);
+        // Where each sign's ink falls, in the frame's coordinates.
+        auto tinta = [&](const char* nombre) {
+            auto* l = marco->findChild<QLabel*>(nombre);
+            EXPECT_TRUE(l && l->isVisible()) << nombre;
+            if (!l) return QRect();
+            const QRect texto = l->fontMetrics().boundingRect(l->text());
+            return QStyle::alignedRect(Qt::LeftToRight, l->alignment(), texto.size(), l->geometry());
+        };
+        const QRect abre = tinta("lblAbre"), coma = tinta("lblComa"), cierra = tinta("lblCierra");
+        const QRect x = f->CajaX()->geometry(), y = f->CajaY()->geometry();
+        for (const QRect& signo : {abre, coma, cierra}) {
+            EXPECT_FALSE(signo.isEmpty());
+            EXPECT_FALSE(signo.intersects(x)) << "covered by the x box";
+            EXPECT_FALSE(signo.intersects(y)) << "covered by the y box";
+            EXPECT_GE(signo.left(), 0) << "outside the frame";
+            EXPECT_LT(signo.right(), marco->width()) << "outside the frame";
+        }
+        EXPECT_LT(abre.right(), x.left());
+        EXPECT_LT(x.right(), coma.left());
+        EXPECT_LT(coma.right(), y.left());
+        EXPECT_LT(y.right(), cierra.left());
+    }
 }
 
 TEST(FReactivo21, PointAndGraphAnsweredByKeyboardThenByMouse) {

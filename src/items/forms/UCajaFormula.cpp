@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "UHtmlLabel.h"
 
@@ -102,11 +103,32 @@ void TVistaFormula::Muestra(const std::string& formula, const std::string& segun
     update();
 }
 
+double TVistaFormula::Escala() const {
+    if (!caja1_) return 1;
+    // The formulas start 10 pixels in and keep a margin as wide on the
+    // right and at the bottom; the second stands 40 pixels under the first.
+    const double ancho = std::max(caja1_->ancho, caja2_ ? caja2_->ancho : 0.0);
+    const double alto = std::max(caja1_->Alto(), caja2_ ? 40 + caja2_->Alto() : 0.0);
+    double escala = 1;
+    if (ancho > 0) escala = std::min(escala, (width() - 20) / ancho);
+    if (alto > 0) escala = std::min(escala, (height() - 20) / alto);
+    return std::clamp(escala, kEscalaMinima, 1.0);
+}
+
 void TVistaFormula::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), fondo_);
-    if (caja1_) componedor::DibujaEn(p, *caja1_, QPointF(10, 10), color_);
-    if (caja2_) componedor::DibujaEn(p, *caja2_, QPointF(10, 50), color_);
+    if (caja1_) {
+        // A formula longer than the picture is drawn smaller rather than
+        // cut off at its edge, so the examinee sees all of what was typed.
+        p.save();
+        p.translate(10, 10);
+        const double escala = Escala();
+        p.scale(escala, escala);
+        componedor::DibujaEn(p, *caja1_, QPointF(0, 0), color_);
+        if (caja2_) componedor::DibujaEn(p, *caja2_, QPointF(0, 40), color_);
+        p.restore();
+    }
     if (!plano_.isEmpty()) {
         p.setFont(fuente_);
         p.setPen(color_);

@@ -8,9 +8,9 @@
 //
 // TVistaFormula is a picture of one or two typeset formulas on a
 // background colour, drawn at (10, 10) and (10, 50) with a given font and
-// colour; a formula that cannot be built leaves the background alone, or
-// is written as plain text where the item asks for it. Its accessible name
-// reads the formula aloud.
+// colour (both drawn smaller when they would not fit); a formula that
+// cannot be built leaves the background alone, or is written as plain text
+// where the item asks for it. Its accessible name reads the formula aloud.
 #pragma once
 
 #include <QLineEdit>
@@ -67,6 +67,11 @@ public:
     bool Compuesta() const { return caja1_.has_value(); }
     const std::optional<componedor::TCaja>& Caja() const { return caja1_; }
     const QString& TextoPlano() const { return plano_; }
+    // The size the formulas are drawn at, as a share of their own: 1 when
+    // they fit the picture, less (down to kEscalaMinima, past which they
+    // are cut off) when they are too wide or too tall for it.
+    double Escala() const;
+    static constexpr double kEscalaMinima = 0.4;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -86,10 +86,20 @@ void TFReactivo21::ConstruirPunto() {
     vistaformula::Html(panel, "lblPunto", QRect(4, std::max(0, h / 2 - 10), marcoX - 6, h), pr.texto, fuente,
                        vista::ColorQt(pr.panel.fuente.color));
     QWidget* marco = vistaformula::Marco(panel, QRect(marcoX, std::max(0, (h - 25) / 2), marcoW, 25));
-    auto* parentesis = new QLabel(QString::fromUtf8(" (       ,        )  "), marco);
-    parentesis->setGeometry(0, 0, marcoW, 25);
-    parentesis->setFont(fuente);
-    parentesis->setAlignment(Qt::AlignCenter);
+    // The signs of the pair stand in the gaps the two boxes leave (before,
+    // between and after them), each centred in its own strip, so no box
+    // covers them whatever the font.
+    auto signo = [&](const char* nombre, const char* texto, int x, int ancho) {
+        auto* l = new QLabel(QString::fromLatin1(texto), marco);
+        l->setObjectName(nombre);
+        l->setGeometry(x, 0, ancho, 25);
+        l->setFont(fuente);
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    };
+    signo("lblAbre", "(", 2, 16);
+    signo("lblComa", ",", 52, 14);
+    signo("lblCierra", ")", 100, 16);
     const QString punto = vistaformula::Plano(pr.texto);
     auto caja = [&](const char* nombre, int x, const QString& eje) {
         auto* e = new QLineEdit(marco);
