@@ -15,14 +15,6 @@ namespace {
 
 using namespace palette;
 
-std::string Png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 QImage Canvas(int w, int h, const QColor& fill) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
     img.fill(fill);
@@ -294,7 +286,7 @@ QImage Tabla(const QStringList& columnas, int renglones) {
 std::map<std::string, std::string> PaintAreaItemMedia() {
     return {
         {"planta.png", Png(Planta())},
-        {"ciclo_agua.png", Png(CicloAgua())},
+        {"ciclo_agua_etapas.png", Png(CicloAgua())},
         {"op_flor.png", Png(Ficha(QColor(236, 72, 153), "F"))},
         {"op_hoja.png", Png(Ficha(kLeaf, "H"))},
         {"op_tallo.png", Png(Ficha(QColor(22, 101, 52), "T"))},

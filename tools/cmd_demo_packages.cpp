@@ -124,7 +124,11 @@ void WriteExamPackage(const fs::path& folder, const fs::path& file,
 
 void WritePackages(const fs::path& sourceDir, const fs::path& target) {
     std::map<std::string, std::string> media = PaintItemMedia();
-    media.merge(PaintAreaItemMedia());
+    // Each family paints its own pictures; two of one name would show one
+    // family's picture in the other's items.
+    for (auto& [name, bytes] : PaintAreaItemMedia())
+        if (!media.emplace(name, std::move(bytes)).second)
+            throw tool::ToolError("two demo pictures are named " + name);
     AddSpokenPrompts(sourceDir, media);
     try {
         std::vector<fs::path> exams;

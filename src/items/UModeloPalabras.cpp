@@ -18,33 +18,6 @@ namespace {
 // The single character 20 stands for an em dash.
 std::string ConRaya(std::string s) { return s == "\x14" ? std::string("\x97") : s; }
 
-pugi::xml_node Requerido(pugi::xml_node padre, const char* nombre, const char* de) {
-    const pugi::xml_node e = FindChild(nombre, padre);
-    if (!e) throw TErrorReactivo(std::string(de) + " has no " + nombre + " element");
-    return e;
-}
-
-// An element's own value, else its first child's (a CDATA section).
-std::string Valor(pugi::xml_node e) {
-    std::string v = uxml::OwnValue(e);
-    if (v.empty() && e.first_child() && e.first_child().type() == pugi::node_cdata)
-        v = e.first_child().value();
-    return v;
-}
-
-template <typename F>
-void PorCadaElemento(pugi::xml_node padre, F f) {
-    for (pugi::xml_node c = padre.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) f(c);
-}
-
-// A layout colour that must be readable: a number or a colour name.
-uint32_t ColorLegible(pugi::xml_node raiz, const std::string& clave) {
-    const auto c = tokens::ColorAmplio(ReadText(raiz, clave));
-    if (!c) throw TErrorReactivo(clave + " is not a colour");
-    return *c;
-}
-
 }  // namespace
 
 std::string TModeloPalabras::Lista(const std::vector<std::string>& v) const {
@@ -55,7 +28,7 @@ std::string TModeloPalabras::ArchivoAudio(pugi::xml_node raiz) const {
     // The last text that names one decides.
     std::string archivo;
     if (const pugi::xml_node textos = FindChild("textos", raiz))
-        PorCadaElemento(textos, [&](pugi::xml_node t) {
+        uxml::PorCadaElemento(textos, [&](pugi::xml_node t) {
             const std::string a = uxml::ReadTextAt("arch_audio", t);
             if (!a.empty()) archivo = a;
         });
@@ -69,9 +42,9 @@ void TModeloPalabras::LeerLayout(pugi::xml_node raiz) {
     try {
         pnlParrafo_ = LeerPanel(raiz, "pantalla/pnlParrafo");
         const std::string p = "pantalla/pnlParrafo/";
-        colorNormal_ = ColorLegible(raiz, p + "FontColorNormal");
-        colorContestada_ = ColorLegible(raiz, p + "FontColorContestada");
-        colorCajas_ = ColorLegible(raiz, p + "ColorCajas");
+        colorNormal_ = tokens::ColorRequerido(raiz, p + "FontColorNormal");
+        colorContestada_ = tokens::ColorRequerido(raiz, p + "FontColorContestada");
+        colorCajas_ = tokens::ColorRequerido(raiz, p + "ColorCajas");
         colorTitulo_ = tokens::ColorAmplio(ReadText(raiz, p + "FontColorTitulo"));
         const std::string m = "pantalla/pnlMenu/";
         menu_.ancho = ReadInt(raiz, m + "Ancho");
@@ -129,27 +102,27 @@ void TModeloPalabras::LoadTipo(pugi::xml_node raiz) {
     tipoSel_ = ReadInt(raiz, "tipo_sel_palabra");
     LeerLayout(raiz);
 
-    const pugi::xml_node textos = Requerido(raiz, "textos", "item document");
+    const pugi::xml_node textos = uxml::Requerido(raiz, "textos", "item document");
     pugi::xml_node conPagina;
-    PorCadaElemento(textos, [&](pugi::xml_node texto) {
+    uxml::PorCadaElemento(textos, [&](pugi::xml_node texto) {
         idTexto_ = uxml::ReadTextAt("id_texto", texto);
         if (!uxml::ReadTextAt("arch_pagina", texto).empty()) conPagina = texto;
         LeerTextoExtra(texto);
-        Requerido(texto, "parrafo", "a text");
+        uxml::Requerido(texto, "parrafo", "a text");
         // Each text draws from a source of its own unless the exam gave one.
         std::unique_ptr<TAzar> propia;
         if (!azar_)
             propia = std::make_unique<TAzarMT>(
                 static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         TAzar& azar = azar_ ? *azar_ : *propia;
-        PorCadaElemento(Requerido(texto, "tokens", "a text"), [&](pugi::xml_node tk) {
+        uxml::PorCadaElemento(uxml::Requerido(texto, "tokens", "a text"), [&](pugi::xml_node tk) {
             TTokenPalabra t;
-            Requerido(tk, "id", "a token");
+            uxml::Requerido(tk, "id", "a token");
             t.id = ReadText(tk, "id");
             t.elegido = ReadText(tk, "elegido");
             t.seleccion = ConRaya(ReadText(tk, "seleccion"));
             if (const pugi::xml_node elementos = FindChild("elementos", tk))
-                PorCadaElemento(elementos, [&](pugi::xml_node v) {
+                uxml::PorCadaElemento(elementos, [&](pugi::xml_node v) {
                     const std::string valor = ReadText(v, "valor");
                     const std::string correcta = ReadText(v, "correcta");
                     if (correcta == "3" && ConTitulos()) {
@@ -188,10 +161,10 @@ bool TModeloPalabras::RestoreAnswers(pugi::xml_node raiz) {
     const pugi::xml_node selecciones = uxml::FindElement("respuestas/Selecciones", raiz);
     if (!selecciones) return false;
     std::vector<std::string> guardadas;
-    PorCadaElemento(selecciones, [&](pugi::xml_node s) { guardadas.push_back(Valor(s)); });
+    uxml::PorCadaElemento(selecciones, [&](pugi::xml_node s) { guardadas.push_back(uxml::ValorOCData(s)); });
     if (const pugi::xml_node visitados = uxml::FindElement("respuestas/Visitados", raiz)) {
         size_t i = 0;
-        PorCadaElemento(visitados, [&](pugi::xml_node v) {
+        uxml::PorCadaElemento(visitados, [&](pugi::xml_node v) {
             if (i < tokens_.size()) tokens_[i].visitado = uxml::OwnValue(v);
             ++i;
         });

@@ -17,33 +17,6 @@ using uxml::TErrorReactivo;
 
 namespace {
 
-pugi::xml_node Requerido(pugi::xml_node padre, const char* nombre, const char* de) {
-    const pugi::xml_node e = FindChild(nombre, padre);
-    if (!e) throw TErrorReactivo(std::string(de) + " has no " + nombre + " element");
-    return e;
-}
-
-template <typename F>
-void PorCadaElemento(pugi::xml_node padre, F f) {
-    for (pugi::xml_node c = padre.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) f(c);
-}
-
-// An element's own value, else its first child's (a CDATA section).
-std::string Valor(pugi::xml_node e) {
-    std::string v = uxml::OwnValue(e);
-    if (v.empty() && e.first_child() && e.first_child().type() == pugi::node_cdata)
-        v = e.first_child().value();
-    return v;
-}
-
-// The mark colours must be readable: a number or a colour name.
-uint32_t ColorRequerido(pugi::xml_node raiz, const std::string& clave) {
-    const auto c = tokens::ColorAmplio(ReadText(raiz, clave));
-    if (!c) throw TErrorReactivo(clave + " is not a colour");
-    return *c;
-}
-
 // The group numbers of a phrase. A number that is no integer or lies
 // outside -1 .. 19 makes the document unusable: it is refused when the item
 // loads, before the examinee answers something that could then be neither
@@ -84,17 +57,17 @@ void TModeloReactivo16::LoadTipo(pugi::xml_node raiz) {
     idTexto_.clear();
     instrucciones_ = ReadText(raiz, "instrucciones");
     pnlParrafo_ = LeerPanel(raiz, "pantalla/pnlParrafo");
-    colorMarca_ = ColorRequerido(raiz, "pantalla/pnlParrafo/colorMarca");
-    colorSeleccionado_ = ColorRequerido(raiz, "pantalla/pnlParrafo/FontcolorSeleccionado");
+    colorMarca_ = tokens::ColorRequerido(raiz, "pantalla/pnlParrafo/colorMarca");
+    colorSeleccionado_ = tokens::ColorRequerido(raiz, "pantalla/pnlParrafo/FontcolorSeleccionado");
     cantTextos_ = ReadInt(raiz, "cant_textos");
     cantFrases_ = ReadInt(raiz, "cant_frases");
     dicotomico_ = FindChild("dicotomico", raiz) ? ReadText(raiz, "dicotomico") : std::string("N");
 
-    PorCadaElemento(Requerido(raiz, "textos", "item document"), [&](pugi::xml_node texto) {
+    uxml::PorCadaElemento(uxml::Requerido(raiz, "textos", "item document"), [&](pugi::xml_node texto) {
         idTexto_ = uxml::ReadTextAt("id_texto", texto);
-        Requerido(texto, "parrafo", "a text");
+        uxml::Requerido(texto, "parrafo", "a text");
         parrafoBase_ += ReadText(texto, "parrafo") + "<BR>";
-        PorCadaElemento(Requerido(texto, "frases", "a text"), [&](pugi::xml_node f) {
+        uxml::PorCadaElemento(uxml::Requerido(texto, "frases", "a text"), [&](pugi::xml_node f) {
             TFrase16 frase;
             frase.id = uxml::ReadTextAt("id", f);
             frase.grupo = uxml::ReadTextAt("grupo", f);
@@ -113,8 +86,8 @@ void TModeloReactivo16::LoadTipo(pugi::xml_node raiz) {
     // Answers written directly into `respuestas` are the first selection;
     // a `selecciones` list replaces it when the answers are restored.
     if (const pugi::xml_node r = FindChild("respuestas", raiz))
-        PorCadaElemento(r, [&](pugi::xml_node c) {
-            if (!win1252::EqualsNoCase(c.name(), "selecciones")) seleccion_.push_back(Valor(c));
+        uxml::PorCadaElemento(r, [&](pugi::xml_node c) {
+            if (!win1252::EqualsNoCase(c.name(), "selecciones")) seleccion_.push_back(uxml::ValorOCData(c));
         });
     LeerBotonPaginas(raiz);
     Repinta();
@@ -124,7 +97,7 @@ bool TModeloReactivo16::RestoreAnswers(pugi::xml_node raiz) {
     const pugi::xml_node selecciones = uxml::FindElement("respuestas/selecciones", raiz);
     if (!selecciones) return false;
     seleccion_.clear();
-    PorCadaElemento(selecciones, [&](pugi::xml_node c) { seleccion_.push_back(Valor(c)); });
+    uxml::PorCadaElemento(selecciones, [&](pugi::xml_node c) { seleccion_.push_back(uxml::ValorOCData(c)); });
     Repinta();
     return true;
 }

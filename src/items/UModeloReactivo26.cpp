@@ -10,41 +10,11 @@ using uxml::FindChild;
 using uxml::ReadText;
 using uxml::TErrorReactivo;
 
-namespace {
-
-pugi::xml_node Requerido(pugi::xml_node padre, const char* nombre, const char* de) {
-    const pugi::xml_node e = FindChild(nombre, padre);
-    if (!e) throw TErrorReactivo(std::string(de) + " has no " + nombre + " element");
-    return e;
-}
-
-template <typename F>
-void PorCadaElemento(pugi::xml_node padre, F f) {
-    for (pugi::xml_node c = padre.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element) f(c);
-}
-
-// An element's own value, else its first child's (a CDATA section).
-std::string Valor(pugi::xml_node e) {
-    std::string v = uxml::OwnValue(e);
-    if (v.empty() && e.first_child() && e.first_child().type() == pugi::node_cdata)
-        v = e.first_child().value();
-    return v;
-}
-
-uint32_t ColorLegible(pugi::xml_node raiz, const std::string& clave) {
-    const auto c = tokens::ColorAmplio(ReadText(raiz, clave));
-    if (!c) throw TErrorReactivo(clave + " is not a colour");
-    return *c;
-}
-
-}  // namespace
-
 std::string TModeloReactivo26::ArchivoAudio(pugi::xml_node raiz) const {
     // The last text decides; a text without one leaves none.
     std::string archivo;
     if (const pugi::xml_node textos = FindChild("textos", raiz))
-        PorCadaElemento(textos, [&](pugi::xml_node t) { archivo = uxml::ReadTextAt("arch_audio", t); });
+        uxml::PorCadaElemento(textos, [&](pugi::xml_node t) { archivo = uxml::ReadTextAt("arch_audio", t); });
     return archivo;
 }
 
@@ -54,8 +24,8 @@ void TModeloReactivo26::LeerLayout(pugi::xml_node raiz) {
     try {
         pnlInst_ = LeerPanel(raiz, "pantalla/pnlInst");
         pnlTokens_ = LeerPanel(raiz, "pantalla/pnlTexto");
-        colorNormal_ = ColorLegible(raiz, "pantalla/pnlTexto/FontColorNormal");
-        colorContestada_ = ColorLegible(raiz, "pantalla/pnlTexto/FontColorContestada");
+        colorNormal_ = tokens::ColorRequerido(raiz, "pantalla/pnlTexto/FontColorNormal");
+        colorContestada_ = tokens::ColorRequerido(raiz, "pantalla/pnlTexto/FontColorContestada");
     } catch (const TErrorReactivo&) {
         layoutLeido_ = false;
         rectFondo_ = {0, 0, 800, 600};
@@ -87,22 +57,22 @@ void TModeloReactivo26::LoadTipo(pugi::xml_node raiz) {
     instrucciones_ = ReadText(raiz, "instrucciones");
     dicotomica_ = ReadText(raiz, "dicotomica");
 
-    PorCadaElemento(Requerido(raiz, "textos", "item document"), [&](pugi::xml_node texto) {
+    uxml::PorCadaElemento(uxml::Requerido(raiz, "textos", "item document"), [&](pugi::xml_node texto) {
         idTexto_ = uxml::ReadTextAt("id_texto", texto);
         textoBase_ += ReadText(texto, "texto") + "<BR>";
         if (const pugi::xml_node tk = FindChild("tokens", texto))
-            PorCadaElemento(tk, [&](pugi::xml_node t) {
+            uxml::PorCadaElemento(tk, [&](pugi::xml_node t) {
                 TToken26 token;
                 token.id = uxml::ReadTextAt("id", t);
-                if (const pugi::xml_node s = FindChild("seleccion", t)) token.seleccion = Valor(s);
-                if (const pugi::xml_node f = FindChild("id_frase", t)) token.idFrase = Valor(f);
+                if (const pugi::xml_node s = FindChild("seleccion", t)) token.seleccion = uxml::ValorOCData(s);
+                if (const pugi::xml_node f = FindChild("id_frase", t)) token.idFrase = uxml::ValorOCData(f);
                 tokens_.push_back(std::move(token));
             });
         if (const pugi::xml_node fr = FindChild("frases", texto))
-            PorCadaElemento(fr, [&](pugi::xml_node f) {
+            uxml::PorCadaElemento(fr, [&](pugi::xml_node f) {
                 TFrase26 frase;
                 frase.id = uxml::ReadTextAt("id_frase", f);
-                if (const pugi::xml_node t = FindChild("texto", f)) frase.texto = Valor(t);
+                if (const pugi::xml_node t = FindChild("texto", f)) frase.texto = uxml::ValorOCData(t);
                 frases_.push_back(std::move(frase));
             });
     });
@@ -113,8 +83,8 @@ bool TModeloReactivo26::RestoreAnswers(pugi::xml_node raiz) {
     const pugi::xml_node selecciones = uxml::FindElement("respuestas/selecciones", raiz);
     if (!selecciones) return false;
     size_t i = 0;
-    PorCadaElemento(selecciones, [&](pugi::xml_node r) {
-        if (i < tokens_.size()) tokens_[i].respuesta = Valor(r);
+    uxml::PorCadaElemento(selecciones, [&](pugi::xml_node r) {
+        if (i < tokens_.size()) tokens_[i].respuesta = uxml::ValorOCData(r);
         ++i;
     });
     Colorea();

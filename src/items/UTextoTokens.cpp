@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "UColor_Utils.h"
+#include "UXML_Utils.h"
 
 namespace tokens {
 
@@ -163,6 +164,12 @@ std::optional<uint32_t> ColorAmplio(std::string_view texto) {
     if (ec != std::errc() || p != cifras.data() + cifras.size() || v > 0xFFFFFFFFLL) return std::nullopt;
     if (negativo) v = -v;
     return static_cast<uint32_t>(v) & 0xFFFFFF;
+}
+
+uint32_t ColorRequerido(pugi::xml_node raiz, const std::string& clave) {
+    const auto c = ColorAmplio(uxml::ReadText(raiz, clave));
+    if (!c) throw uxml::TErrorReactivo(clave + " is not a colour");
+    return *c;
 }
 
 }  // namespace tokens

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <pugixml.hpp>
+
 namespace tokens {
 
 // "<A HREF="id">wording</A>"
@@ -49,5 +51,8 @@ std::string QuitaEspacios(std::string_view texto);
 // colour name such as "clRed" or "clBtnFace"; none for empty or unreadable
 // text. 0x00BBGGRR.
 std::optional<uint32_t> ColorAmplio(std::string_view texto);
+// The colour of `clave` under `raiz`, which must be readable as one;
+// throws uxml::TErrorReactivo otherwise.
+uint32_t ColorRequerido(pugi::xml_node raiz, const std::string& clave);
 
 }  // namespace tokens

@@ -144,6 +144,18 @@ void CompruebaCotas(std::string_view texto) {
     }
 }
 
+pugi::xml_node Requerido(pugi::xml_node padre, const char* nombre, const char* de) {
+    const pugi::xml_node e = FindChild(nombre, padre);
+    if (!e) throw TErrorReactivo(std::string(de) + " has no " + nombre + " element");
+    return e;
+}
+
+std::string ValorOCData(pugi::xml_node e) {
+    std::string v = OwnValue(e);
+    if (v.empty() && e.first_child() && e.first_child().type() == pugi::node_cdata) v = e.first_child().value();
+    return v;
+}
+
 void ParseDocument(const std::string& text, pugi::xml_document& doc) {
     // No entity decoding and no character conversion: the tree keeps the
     // document's bytes, so a bare "&" left by the clean-up is harmless.

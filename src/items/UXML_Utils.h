@@ -42,6 +42,20 @@ constexpr int kProfundidadMaxima = 256;
 constexpr std::size_t kTamanoMaximo = 4u << 20;
 void CompruebaCotas(std::string_view texto);
 
+// The child `nombre` of `padre`; throws TErrorReactivo naming `de` when it
+// is missing.
+pugi::xml_node Requerido(pugi::xml_node padre, const char* nombre, const char* de);
+
+// Calls f for every element child of `padre`, in document order.
+template <typename F>
+void PorCadaElemento(pugi::xml_node padre, F f) {
+    for (pugi::xml_node c = padre.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) f(c);
+}
+
+// An element's own value, else its first child's when that is a CDATA section.
+std::string ValorOCData(pugi::xml_node e);
+
 // Parses a cleaned document text. Throws TErrorReactivo when it is not XML.
 void ParseDocument(const std::string& text, pugi::xml_document& doc);
 
