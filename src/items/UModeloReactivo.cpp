@@ -112,7 +112,7 @@ void TModeloReactivo::SaveAnswers(std::string& stream) {
     uxml::RemoveChildren(respuestas);
     WriteAnswers(respuestas);
     if (GuardaCantPlay()) uxml::AppendText(respuestas, "CantPlay", std::to_string(cantPlay_));
-    stream = uxml::CleanItemText(uxml::SerializeDocument(doc_));
+    stream = uxml::TextoGuardado(doc_);
 }
 
 EstadoAudio TModeloReactivo::EstadoAudioSegunCuenta(bool hayAudio) const {

@@ -83,6 +83,49 @@ std::string CleanItemText(std::string text) {
 
 namespace {
 
+bool EmpiezaCon(std::string_view texto, std::size_t desde, std::string_view prefijo) {
+    return texto.compare(desde, prefijo.size(), prefijo) == 0;
+}
+
+// What the clean-up at loading replaces after a "&" (in text the saving one
+// has already taken the layer the serializer added; in CDATA both apply).
+bool LaLimpiezaCambia(std::string_view texto, std::size_t desde) {
+    static constexpr std::string_view kSiguen[] = {"amp;", "ldquo;", "rdquo;", "#x1F;", "#x1E;"};
+    for (std::string_view s : kSiguen)
+        if (EmpiezaCon(texto, desde, s)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string TextoGuardado(const pugi::xml_document& doc) {
+    const std::string escrito = SerializeDocument(doc);
+    std::string r;
+    r.reserve(escrito.size());
+    static constexpr std::string_view kAbre = "<![CDATA[", kCierra = "]]>", kAmp = "&amp;";
+    for (std::size_t i = 0; i < escrito.size();) {
+        if (EmpiezaCon(escrito, i, kAbre)) {
+            const std::size_t fin = std::min(escrito.find(kCierra, i + kAbre.size()), escrito.size());
+            for (std::size_t j = i; j < fin; ++j) {
+                // One clean-up at saving, one at loading: two more "amp;".
+                if (escrito[j] == '&' && LaLimpiezaCambia(escrito, j + 1)) r += "&amp;amp;";
+                else r += escrito[j];
+            }
+            i = fin;
+            continue;
+        }
+        if (EmpiezaCon(escrito, i, kAmp) && LaLimpiezaCambia(escrito, i + kAmp.size())) {
+            r += "&amp;amp;";
+            i += kAmp.size();
+            continue;
+        }
+        r += escrito[i++];
+    }
+    return CleanItemText(std::move(r));
+}
+
+namespace {
+
 bool SinCierre(std::string_view nombre) {
     static const char* const kNombres[] = {"area",  "base",  "br",    "col",   "embed", "hr",    "img",
                                            "input", "link",  "meta",  "param", "source", "track", "wbr",
@@ -369,7 +412,26 @@ std::string FormatNumber(double value) { return numtext::FloatToStr(value); }
 
 pugi::xml_node AppendText(pugi::xml_node parent, const char* name, std::string_view value) {
     pugi::xml_node e = parent.append_child(name);
-    if (!value.empty()) e.append_child(pugi::node_pcdata).set_value(std::string(value).c_str());
+    if (value.empty()) return e;
+    // Text is kept as written in the file and read through DecodeEntities, so
+    // a "&" that would start a reference there is written as "&amp;" (a name
+    // taken from CDATA may hold "&lt;" meant as those four characters).
+    std::string crudo;
+    crudo.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '&') {
+            const std::size_t fin = value.find(';', i + 1);
+            if (fin != std::string_view::npos) {
+                const std::string_view ref = value.substr(i, fin - i + 1);
+                if (DecodeEntities(ref) != ref) {
+                    crudo += "&amp;";
+                    continue;
+                }
+            }
+        }
+        crudo += value[i];
+    }
+    e.append_child(pugi::node_pcdata).set_value(crudo.c_str());
     return e;
 }
 

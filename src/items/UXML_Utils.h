@@ -31,6 +31,15 @@ inline constexpr std::string_view kDeclaracion = "<?xml version=\"1.0\" encoding
 // record and unit separators dropped, "&amp;" unescaped, "[INF]" as infinity.
 std::string CleanItemText(std::string text);
 
+// The text a saved document is stored as: the serialized tree, cleaned up as
+// above. The clean-up runs at saving and again at the next load, so a "&"
+// whose following text the second clean-up would change ("&amp;", "&ldquo;",
+// "&#x1E;" …) is escaped once more first (twice in CDATA, which the
+// serializer leaves alone). Values then read back as they were written, and a
+// stored text without such sequences is byte for byte what the plain clean-up
+// gives.
+std::string TextoGuardado(const pugi::xml_document& doc);
+
 // Item documents carry HTML that the rich-text engine lays out, and its time
 // grows steeply with nesting (thousands of nested elements freeze the exam
 // for minutes). A document, with the HTML of its texts counted whether written

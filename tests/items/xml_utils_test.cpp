@@ -106,6 +106,34 @@ TEST(Serialize, DocumentIsDeclarationAndTreeKeepingBytesAndCData) {
     EXPECT_EQ(CleanItemText(SerializeDocument(again)), out);
 }
 
+// A stored document is cleaned up at saving and again at loading; values that
+// hold what the clean-up or the parser would change must still read back as
+// written, through any number of saves, in text and in CDATA alike.
+TEST(Serialize, ValuesReadBackAsWrittenThroughRepeatedSaves) {
+    const char* const kValores[] = {"&lt;",  "a&amp;b", "&#x1E;x",      "&#65;", "&ldquo;q&rdquo;", "&quot;&apos;&gt;",
+                                    "R&D",   "&nbsp;",  "]&lt;nombre>", "x<3>2", "&amp;amp;"};
+    for (const char* v : kValores) {
+        for (const bool cdata : {false, true}) {
+            pugi::xml_document doc;
+            pugi::xml_node raiz = Parse(doc, "<datos/>");
+            if (cdata)
+                AppendCData(raiz, "v", v);
+            else
+                AppendText(raiz, "v", v);
+            std::string texto = TextoGuardado(doc);
+            for (int vez = 0; vez < 3; ++vez) {
+                pugi::xml_document leido;
+                EXPECT_EQ(ReadText(Parse(leido, texto), "v"), v) << (cdata ? "CDATA " : "text ") << v << " save " << vez;
+                texto = TextoGuardado(leido);
+            }
+        }
+    }
+    // Nothing to protect: exactly what the plain clean-up gives.
+    pugi::xml_document doc;
+    Parse(doc, "<datos><u>a &nbsp;&infin; a&amp;b</u><t><![CDATA[<b>&nbsp;</b>]]></t></datos>");
+    EXPECT_EQ(TextoGuardado(doc), CleanItemText(SerializeDocument(doc)));
+}
+
 // Nesting is counted over raw, CDATA and escaped HTML alike, up to the bound
 // and not one element beyond; elements that close themselves or whose end tag
 // may be left out, comments and "<" of a comparison count nothing.
