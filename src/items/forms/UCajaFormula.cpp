@@ -6,7 +6,9 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "UFormulas.h"
 #include "UHtmlLabel.h"
+#include "UVistaComun.h"
 
 #include "Win1252Qt.h"
 
@@ -138,42 +140,15 @@ void TVistaFormula::paintEvent(QPaintEvent*) {
 
 namespace vistaformula {
 
-THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string& html, const QFont& f,
-                 const QColor& c) {
-    auto* l = new THtmlLabel(padre);
-    l->setObjectName(nombre);
-    l->setGeometry(r);
-    l->setFont(f);
-    l->SetColorTexto(c);
-    l->SetHtml(html);
-    return l;
-}
-
-QString Plano(const std::string& html) {
-    QTextDocument d;
-    d.setHtml(HtmlParaQt(win1252::ToQString(html)));
-    return d.toPlainText().simplified();
-}
-
 QFont Leyenda(QFont f) {
     if (f.pixelSize() > 14 || (f.pixelSize() <= 0 && f.pointSizeF() > 10.5)) f.setPixelSize(14);
     return f;
 }
 
-QWidget* Marco(QWidget* padre, QRect r) {
-    auto* marco = new QFrame(padre);
-    marco->setGeometry(r);
-    marco->setAutoFillBackground(true);
-    QPalette pm = marco->palette();
-    pm.setColor(QPalette::Window, QColor(252, 202, 45));
-    marco->setPalette(pm);
-    return marco;
-}
-
 TCajaFormula* CajaEnMarco(QWidget* tira, int ancho, int alto) {
     const int w = std::min(186, std::max(20, ancho - 6)), h = 19;
     const int x = std::max(0, (ancho - w) / 2), y = std::max(0, (alto - h) / 2);
-    Marco(tira, QRect(x - 3, y - 3, w + 6, h + 6));
+    vista::Marco(tira, QRect(x - 3, y - 3, w + 6, h + 6));
     auto* caja = new TCajaFormula(tira);
     caja->setObjectName("edFormula");
     caja->setGeometry(x, y, w, h);
@@ -187,6 +162,35 @@ TCajaFormula* CajaEnMarco(QWidget* tira, int ancho, int alto) {
     pc.setColor(QPalette::Text, Qt::white);
     caja->setPalette(pc);
     return caja;
+}
+
+TVistaFormula* Vista(QWidget* padre, const char* nombre, const reactivos::TPanelFormula& pv, bool soloCara) {
+    QWidget* panel = vista::Tira(padre, nombre, pv.panel.rect.x, pv.panel.rect.w, pv.panel.rect.h);
+    panel->move(pv.panel.rect.x, pv.panel.rect.y);
+    QFont fuente = vista::FuenteQt(pv.panel.fuente, padre->font());
+    const std::string leyenda = pv.texto.empty() ? std::string("Visualizador :") : pv.texto;
+    // The caption keeps to its 86-pixel strip whatever size the preview is drawn in.
+    vista::Html(panel, "lblVisualizador", QRect(3, 3, 86, 40), leyenda, Leyenda(fuente), vista::ColorQt(pv.textoColor));
+    if (soloCara) {
+        fuente.setBold(false);
+        fuente.setItalic(false);
+        fuente.setUnderline(false);
+    }
+    auto* img = new TVistaFormula(panel);
+    img->setObjectName("ImgEcuacion");
+    img->setGeometry(89, 1, pv.ancho > 0 ? pv.ancho : 209, pv.largo > 0 ? pv.largo : 128);
+    img->SetFuente(fuente, vista::ColorQt(pv.panel.fuente.color));
+    img->SetFondo(vista::ColorQt(pv.colorFondo));
+    img->SetLeyenda(vista::Plano(leyenda).remove(':').trimmed());
+    return img;
+}
+
+void Previsualiza(TVistaFormula* vista, const QString& tecleado) {
+    const std::string f = reactivos::MultiplicacionImplicita(win1252::FromQString(tecleado.trimmed()));
+    if (f.empty())
+        vista->Limpia();
+    else
+        vista->Muestra(f);
 }
 
 }  // namespace vistaformula

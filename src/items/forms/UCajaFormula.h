@@ -19,6 +19,7 @@
 #include <string>
 
 #include "UComponedor.h"
+#include "UModeloFormulas.h"
 
 class TCajaFormula : public QLineEdit {
     Q_OBJECT
@@ -89,16 +90,17 @@ class THtmlLabel;
 // Small builders the formula item forms share.
 namespace vistaformula {
 
-// An HTML label of document text at `r`.
-THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string& html, const QFont& f,
-                 const QColor& c);
-// The plain text of document HTML (for accessible names).
-QString Plano(const std::string& html);
 // A caption font no larger than 14 pixels, so captions fit their strips.
 QFont Leyenda(QFont f);
-// The yellow frame the answer boxes stand in.
-QWidget* Marco(QWidget* padre, QRect r);
 // The formula box in its frame: white "Arial Narrow" text on dark grey.
 TCajaFormula* CajaEnMarco(QWidget* tira, int ancho, int alto);
+// The preview panel of a formula item, named `nombre`: its caption in an
+// 86-pixel strip and the formula picture beside it. With `soloCara` the
+// picture takes the face, size and colour of the panel's font but not its
+// bold, italic or underline.
+TVistaFormula* Vista(QWidget* padre, const char* nombre, const reactivos::TPanelFormula& pv, bool soloCara);
+// Shows the formula as typed, with its implicit products written out (an
+// empty text clears the picture).
+void Previsualiza(TVistaFormula* vista, const QString& tecleado);
 
 }  // namespace vistaformula

@@ -74,21 +74,7 @@ void TFReactivo11::ConstruirRespuesta() {
     Etiqueta(tiraLetrero, "lblRespuesta", leyenda, {0, 17}, fuente, color);
 
     QWidget* tiraCaja = vista::Tira(panel, "pnlCaja", letrero, 58, alto);
-    auto* marco = new QFrame(tiraCaja);
-    marco->setObjectName("BordeValorC");
-    marco->setGeometry(1, 14, 53, 23);
-    marco->setAutoFillBackground(true);
-    QPalette pm = marco->palette();
-    pm.setColor(QPalette::Window, QColor(252, 202, 45));
-    marco->setPalette(pm);
-    edValorC_ = new TEditNumerico(tiraCaja);
-    edValorC_->setObjectName("edValorC");
-    edValorC_->setGeometry(3, 16, 49, 19);
-    edValorC_->setFrame(false);
-    QPalette pc = edValorC_->palette();
-    pc.setColor(QPalette::Base, QColor(41, 41, 41));
-    pc.setColor(QPalette::Text, Qt::white);
-    edValorC_->setPalette(pc);
+    edValorC_ = vista::CajaEnMarco(tiraCaja, {1, 14, 53, 23}, {3, 16, 49, 19}, QColor(41, 41, 41));
     edValorC_->SetReglas(m.Caja());
     connect(edValorC_, &TEditNumerico::salida, this, [this](const QString& tecleado) {
         modelo_.Salir(tecleado.toStdString());

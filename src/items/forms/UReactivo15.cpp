@@ -93,21 +93,8 @@ void TFReactivo15::ConstruirRespuesta() {
     lbl->SetHtml(m.Respuesta());
 
     QWidget* tiraCaja = vista::Tira(panel, "pnlCaja", letrero, 58, alto);
-    auto* marco = new QFrame(tiraCaja);
-    marco->setGeometry(0, 13, 55, 26);
-    marco->setAutoFillBackground(true);
-    QPalette pm = marco->palette();
-    pm.setColor(QPalette::Window, QColor(252, 202, 45));
-    marco->setPalette(pm);
-    edValorC_ = new TEditNumerico(tiraCaja);
-    edValorC_->setObjectName("edValorC");
-    edValorC_->setGeometry(3, 16, 49, 20);
-    edValorC_->setFrame(false);
+    edValorC_ = vista::CajaEnMarco(tiraCaja, {0, 13, 55, 26}, {3, 16, 49, 20}, QColor(41, 41, 41));
     edValorC_->setFont(fuente);
-    QPalette pc = edValorC_->palette();
-    pc.setColor(QPalette::Base, QColor(41, 41, 41));
-    pc.setColor(QPalette::Text, Qt::white);
-    edValorC_->setPalette(pc);
     edValorC_->SetReglas(m.Caja());
     connect(edValorC_, &TEditNumerico::salida, this, [this](const QString& tecleado) {
         modelo_.Salir(tecleado.toStdString());

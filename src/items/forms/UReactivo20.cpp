@@ -28,31 +28,11 @@ TFReactivo20::TFReactivo20(TContextoReactivo contexto, QWidget* owner)
 
 REGISTRA_FORMA(20, TFReactivo20)
 
-namespace {
-
-THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string& html, const QFont& f,
-                 const QColor& c) {
-    auto* l = new THtmlLabel(padre);
-    l->setObjectName(nombre);
-    l->setGeometry(r);
-    l->setFont(f);
-    l->SetColorTexto(c);
-    l->SetHtml(html);
-    return l;
-}
-
-QString Plano(const std::string& html) {
-    TDocumentoHtml d;
-    d.setHtml(HtmlParaQt(win1252::ToQString(html)));
-    return d.toPlainText().trimmed();
-}
-
-}  // namespace
 
 void TFReactivo20::ConstruirTipo() {
     const TModeloReactivo20& m = modelo_;
     if (PanelTexto()) PanelTexto()->SetHtml(m.Instrucciones());
-    Html(Contenido(), "pnlPregunta", vista::RectQt(m.PanelPregunta().rect), m.Problema(),
+    vista::Html(Contenido(), "pnlPregunta", vista::RectQt(m.PanelPregunta().rect), m.Problema(),
          vista::FuenteQt(m.PanelPregunta().fuente, font()), vista::ColorQt(m.PanelPregunta().fuente.color));
     ConstruirGrafica();
     ConstruirRespuesta();
@@ -168,35 +148,22 @@ void TFReactivo20::ConstruirRespuesta() {
     tiraLetrero->setVisible(letrero > 0);
     // The texts stand level with the box.
     const int yTexto = std::max(0, (alto - 26) / 2 + 2);
-    Html(tiraLetrero, "lblRespuesta", QRect(2, yTexto, std::max(0, letrero - 4), alto - yTexto),
+    vista::Html(tiraLetrero, "lblRespuesta", QRect(2, yTexto, std::max(0, letrero - 4), alto - yTexto),
          m.TextoRespuesta(), fuente, color);
     QWidget* tiraCaja = vista::Tira(panel, "pnlCaja", letrero, 58, alto);
     const int y = std::max(0, (alto - 26) / 2);
-    auto* marco = new QFrame(tiraCaja);
-    marco->setGeometry(1, y, 55, 26);
-    marco->setAutoFillBackground(true);
-    QPalette pm = marco->palette();
-    pm.setColor(QPalette::Window, QColor(252, 202, 45));
-    marco->setPalette(pm);
-    edValorC_ = new TEditNumerico(tiraCaja);
-    edValorC_->setObjectName("edValorC");
-    edValorC_->setGeometry(4, y + 3, 49, 20);
-    edValorC_->setFrame(false);
+    edValorC_ = vista::CajaEnMarco(tiraCaja, {1, y, 55, 26}, {4, y + 3, 49, 20}, QColor(70, 70, 70));
     edValorC_->setFont(fuente);
-    QPalette pc = edValorC_->palette();
-    pc.setColor(QPalette::Base, QColor(70, 70, 70));
-    pc.setColor(QPalette::Text, Qt::white);
-    edValorC_->setPalette(pc);
     edValorC_->SetReglas(m.Caja());
     connect(edValorC_, &TEditNumerico::salida, this, [this](const QString& tecleado) {
         modelo_.Escribe(tecleado.toStdString());
         edValorC_->setText(QString::fromStdString(modelo_.Mostrado()));
     });
     QWidget* tiraLeyenda = vista::Tira(panel, "pnlLeyenda", letrero + 58, 102, alto);
-    Html(tiraLeyenda, "lblLeyenda", QRect(2, yTexto, 98, alto - yTexto), m.TextoLeyenda(), fuente, color);
+    vista::Html(tiraLeyenda, "lblLeyenda", QRect(2, yTexto, 98, alto - yTexto), m.TextoLeyenda(), fuente, color);
 
-    QString nombre = Plano(m.TextoRespuesta());
-    const QString unidad = Plano(m.TextoLeyenda());
+    QString nombre = vista::Plano(m.TextoRespuesta());
+    const QString unidad = vista::Plano(m.TextoLeyenda());
     if (!unidad.isEmpty()) nombre += (nombre.isEmpty() ? "" : " ") + QString("(%1)").arg(unidad);
     edValorC_->setAccessibleName(nombre.isEmpty() ? QString("Respuesta") : nombre);
 }

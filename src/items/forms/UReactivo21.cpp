@@ -83,9 +83,9 @@ void TFReactivo21::ConstruirPunto() {
     panel->move(pr.panel.rect.x, pr.panel.rect.y);
     const QFont fuente = vista::FuenteQt(pr.panel.fuente, font());
     const int h = pr.panel.rect.h, marcoW = 120, marcoX = std::max(0, pr.panel.rect.w - marcoW - 4);
-    vistaformula::Html(panel, "lblPunto", QRect(4, std::max(0, h / 2 - 10), marcoX - 6, h), pr.texto, fuente,
+    vista::Html(panel, "lblPunto", QRect(4, std::max(0, h / 2 - 10), marcoX - 6, h), pr.texto, fuente,
                        vista::ColorQt(pr.panel.fuente.color));
-    QWidget* marco = vistaformula::Marco(panel, QRect(marcoX, std::max(0, (h - 25) / 2), marcoW, 25));
+    QWidget* marco = vista::Marco(panel, QRect(marcoX, std::max(0, (h - 25) / 2), marcoW, 25));
     // The signs of the pair stand in the gaps the two boxes leave (before,
     // between and after them), each centred in its own strip, so no box
     // covers them whatever the font.
@@ -100,7 +100,7 @@ void TFReactivo21::ConstruirPunto() {
     signo("lblAbre", "(", 2, 16);
     signo("lblComa", ",", 52, 14);
     signo("lblCierra", ")", 100, 16);
-    const QString punto = vistaformula::Plano(pr.texto);
+    const QString punto = vista::Plano(pr.texto);
     auto caja = [&](const char* nombre, int x, const QString& eje) {
         auto* e = new QLineEdit(marco);
         e->setObjectName(nombre);
@@ -131,7 +131,7 @@ void TFReactivo21::ConstruirEleccion() {
     const QFont fuente = vista::FuenteQt(pr.panel.fuente, font());
     const int h = pr.panel.rect.h, ancho = pr.ancho > 0 ? pr.ancho : 120;
     const int x = std::max(0, pr.panel.rect.w - ancho - 4);
-    vistaformula::Html(panel, "lblEleccion", QRect(4, std::max(0, h / 2 - 10), x - 6, h), pr.texto, fuente,
+    vista::Html(panel, "lblEleccion", QRect(4, std::max(0, h / 2 - 10), x - 6, h), pr.texto, fuente,
                        vista::ColorQt(pr.textoColor));
     lista_ = new QListWidget(panel);
     lista_->setObjectName("lstGraficas");
@@ -140,7 +140,7 @@ void TFReactivo21::ConstruirEleccion() {
     lista_->addItems({QString::fromUtf8("Gráfica 1"), QString::fromUtf8("Gráfica 2")});
     lista_->setFlow(QListView::LeftToRight);
     lista_->setStyleSheet(QString("QListWidget { background: %1; }").arg(vista::ColorQt(pr.colorFondo).name()));
-    const QString nombre = vistaformula::Plano(pr.texto);
+    const QString nombre = vista::Plano(pr.texto);
     lista_->setAccessibleName(nombre.isEmpty() ? QString::fromUtf8("Gráfica elegida") : nombre);
     connect(lista_, &QListWidget::currentRowChanged, this, [this](int fila) { modelo_.Selecciona(fila); });
 }
@@ -151,39 +151,19 @@ void TFReactivo21::ConstruirFormula() {
     panel->move(pr.panel.rect.x, pr.panel.rect.y);
     const QFont fuente = vista::FuenteQt(pr.panel.fuente, font());
     const std::string leyenda = pr.texto.empty() ? std::string("Funci\xF3n :") : pr.texto;
-    vistaformula::Html(panel, "lblRespuesta", QRect(3, 6, 120, 25), leyenda, fuente, vista::ColorQt(pr.panel.fuente.color));
+    vista::Html(panel, "lblRespuesta", QRect(3, 6, 120, 25), leyenda, fuente, vista::ColorQt(pr.panel.fuente.color));
     QWidget* tira = vista::Tira(panel, "pnlFormula", 124, 192, 31);
     edFormula_ = vistaformula::CajaEnMarco(tira, 192, 31);
-    edFormula_->SetLeyenda(vistaformula::Plano(leyenda).remove(':').trimmed());
+    edFormula_->SetLeyenda(vista::Plano(leyenda).remove(':').trimmed());
     connect(edFormula_, &TCajaFormula::teclaSoltada, this, &TFReactivo21::Previsualiza);
 
-    const reactivos::TPanelFormula& pv = modelo_.PanelVista();
-    QWidget* vistaPanel = vista::Tira(Contenido(), "pnlRespuesta4", 0, pv.panel.rect.w, pv.panel.rect.h);
-    vistaPanel->move(pv.panel.rect.x, pv.panel.rect.y);
-    QFont fv = vista::FuenteQt(pv.panel.fuente, font());
-    const std::string lv = pv.texto.empty() ? std::string("Visualizador :") : pv.texto;
-    // The caption keeps to its 86-pixel strip whatever size the preview is drawn in.
-    vistaformula::Html(vistaPanel, "lblVisualizador", QRect(3, 3, 86, 40), lv, vistaformula::Leyenda(fv), vista::ColorQt(pv.textoColor));
-    // The preview takes the colour, face and size of the panel's font, not its style.
-    fv.setBold(false);
-    fv.setItalic(false);
-    fv.setUnderline(false);
-    imgEcuacion_ = new TVistaFormula(vistaPanel);
-    imgEcuacion_->setObjectName("ImgEcuacion");
-    imgEcuacion_->setGeometry(89, 1, pv.ancho > 0 ? pv.ancho : 209, pv.largo > 0 ? pv.largo : 128);
-    imgEcuacion_->SetFuente(fv, vista::ColorQt(pv.panel.fuente.color));
-    imgEcuacion_->SetFondo(vista::ColorQt(pv.colorFondo));
-    imgEcuacion_->SetLeyenda(vistaformula::Plano(lv).remove(':').trimmed());
+    imgEcuacion_ = vistaformula::Vista(Contenido(), "pnlRespuesta4", modelo_.PanelVista(), true);
 }
 
 void TFReactivo21::Previsualiza() {
     const QString t = edFormula_->text();
     modelo_.EscribeFormula(win1252::FromQString(t));
-    const std::string f = reactivos::MultiplicacionImplicita(win1252::FromQString(t.trimmed()));
-    if (f.empty())
-        imgEcuacion_->Limpia();
-    else
-        imgEcuacion_->Muestra(f);
+    vistaformula::Previsualiza(imgEcuacion_, t);
 }
 
 void TFReactivo21::MostrarRespuestas() {

@@ -26,7 +26,7 @@ void TFReactivo22::ConstruirTipo() {
     botones_.fill(nullptr);
     if (PanelTexto()) PanelTexto()->SetHtml(m.Base());
     const reactivos::TPanel& pp = m.PanelProblema();
-    vistaformula::Html(Contenido(), "pnlProblema", vista::RectQt(pp.rect), m.Problema(),
+    vista::Html(Contenido(), "pnlProblema", vista::RectQt(pp.rect), m.Problema(),
                        vista::FuenteQt(pp.fuente, font()), vista::ColorQt(pp.fuente.color));
 
     const reactivos::TPanel& pe = m.PanelEcuacion();
@@ -95,39 +95,23 @@ void TFReactivo22::ConstruirEntrada() {
     QWidget* tiraLeyenda = vista::Tira(panel, "pnlLeyenda", 0, 89, 31);
     tiraLeyenda->move(0, y0);
     const std::string leyenda = pr.texto.empty() ? std::string("Ecuaci\xF3n :") : pr.texto;
-    vistaformula::Html(tiraLeyenda, "lblRespuesta", QRect(3, 6, 84, 25), leyenda, fuente, vista::ColorQt(pr.textoColor));
+    vista::Html(tiraLeyenda, "lblRespuesta", QRect(3, 6, 84, 25), leyenda, fuente, vista::ColorQt(pr.textoColor));
     const int ancho = pr.ancho != 0 ? pr.ancho : 192, alto = pr.ancho != 0 ? pr.largo : 31;
     QWidget* tira = vista::Tira(panel, "pnlFormula", 89, ancho, alto);
     tira->move(89, y0);
     edFormula_ = vistaformula::CajaEnMarco(tira, ancho, alto);
-    edFormula_->SetLeyenda(vistaformula::Plano(leyenda).remove(':').trimmed());
+    edFormula_->SetLeyenda(vista::Plano(leyenda).remove(':').trimmed());
     connect(edFormula_, &TCajaFormula::teclaSoltada, this, &TFReactivo22::Previsualiza);
 }
 
 void TFReactivo22::ConstruirVista() {
-    const reactivos::TPanelFormula& pv = modelo_.PanelVista();
-    QWidget* panel = vista::Tira(Contenido(), "pnlRespuesta2", pv.panel.rect.x, pv.panel.rect.w, pv.panel.rect.h);
-    panel->move(pv.panel.rect.x, pv.panel.rect.y);
-    const QFont fuente = vista::FuenteQt(pv.panel.fuente, font());
-    const std::string leyenda = pv.texto.empty() ? std::string("Visualizador :") : pv.texto;
-    // The caption keeps to its 86-pixel strip whatever size the preview is drawn in.
-    vistaformula::Html(panel, "lblVisualizador", QRect(3, 3, 86, 40), leyenda, vistaformula::Leyenda(fuente), vista::ColorQt(pv.textoColor));
-    imgEcuacion_ = new TVistaFormula(panel);
-    imgEcuacion_->setObjectName("ImgEcuacion");
-    imgEcuacion_->setGeometry(89, 1, pv.ancho > 0 ? pv.ancho : 209, pv.largo > 0 ? pv.largo : 128);
-    imgEcuacion_->SetFuente(fuente, vista::ColorQt(pv.panel.fuente.color));
-    imgEcuacion_->SetFondo(vista::ColorQt(pv.colorFondo));
-    imgEcuacion_->SetLeyenda(vistaformula::Plano(leyenda).remove(':').trimmed());
+    imgEcuacion_ = vistaformula::Vista(Contenido(), "pnlRespuesta2", modelo_.PanelVista(), false);
 }
 
 void TFReactivo22::Previsualiza() {
     const QString t = edFormula_->text();
     modelo_.EscribeFormula(win1252::FromQString(t));
-    const std::string f = reactivos::MultiplicacionImplicita(win1252::FromQString(t.trimmed()));
-    if (f.empty())
-        imgEcuacion_->Limpia();
-    else
-        imgEcuacion_->Muestra(f);
+    vistaformula::Previsualiza(imgEcuacion_, t);
 }
 
 void TFReactivo22::Pulsa(TBotonOperador b) {

@@ -46,10 +46,10 @@ void TFReactivo8::ConstruirRespuesta(int n) {
 
     QWidget* leyenda = vista::Tira(panel, "pnlLeyenda" + sufijo, 0, wl, alto);
     const std::string html = "<p align=\"right\"> " + m.Leyenda(n) + " =  </p>";
-    vistaformula::Html(leyenda, "lblLeyenda", QRect(0, std::max(0, (alto - 20) / 2), wl, alto), html, fuente, color);
+    vista::Html(leyenda, "lblLeyenda", QRect(0, std::max(0, (alto - 20) / 2), wl, alto), html, fuente, color);
     const int wn = panel->width() - wl;
     QWidget* tira = vista::Tira(panel, "pnlNumerico" + sufijo, wl, wn, alto);
-    vistaformula::Marco(tira, QRect(0, 0, wn, alto));
+    vista::Marco(tira, QRect(0, 0, wn, alto));
     auto* caja = new TEditNumerico(tira);
     caja->setObjectName("edNumerico" + sufijo);
     caja->setGeometry(2, 2, std::max(10, wn - 4), std::max(10, alto - 4));
@@ -62,7 +62,7 @@ void TFReactivo8::ConstruirRespuesta(int n) {
     caja->setPalette(pc);
     caja->SetReglas(m.Caja(n));
     caja->setText(QString());
-    const QString nombre = vistaformula::Plano(m.Leyenda(n));
+    const QString nombre = vista::Plano(m.Leyenda(n));
     caja->setAccessibleName((nombre.isEmpty() ? QString("Respuesta %1").arg(n) : nombre) + " =");
     connect(caja, &TEditNumerico::salida, this, [this, n](const QString& t) { Sale(n, t); });
     cajas_[n - 1] = caja;

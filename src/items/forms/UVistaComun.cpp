@@ -4,6 +4,9 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include <QFrame>
+
+#include "UEditNumerico.h"
 #include "UHtmlLabel.h"
 #include "Win1252Qt.h"
 
@@ -56,6 +59,46 @@ QWidget* Tira(QWidget* padre, const QString& nombre, int x, int w, int h) {
     p.setColor(QPalette::Window, QColor(70, 70, 70));
     t->setPalette(p);
     return t;
+}
+
+THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string& html, const QFont& f,
+                 const QColor& c) {
+    auto* l = new THtmlLabel(padre);
+    l->setObjectName(nombre);
+    l->setGeometry(r);
+    l->setFont(f);
+    l->SetColorTexto(c);
+    l->SetHtml(html);
+    return l;
+}
+
+QString Plano(const std::string& html) {
+    TDocumentoHtml d;
+    d.setHtml(HtmlParaQt(win1252::ToQString(html)));
+    return d.toPlainText().simplified();
+}
+
+QWidget* Marco(QWidget* padre, QRect r) {
+    auto* marco = new QFrame(padre);
+    marco->setGeometry(r);
+    marco->setAutoFillBackground(true);
+    QPalette pm = marco->palette();
+    pm.setColor(QPalette::Window, QColor(252, 202, 45));
+    marco->setPalette(pm);
+    return marco;
+}
+
+TEditNumerico* CajaEnMarco(QWidget* padre, const QRect& marco, const QRect& caja, const QColor& fondo) {
+    Marco(padre, marco)->setObjectName("BordeValorC");
+    auto* ed = new TEditNumerico(padre);
+    ed->setObjectName("edValorC");
+    ed->setGeometry(caja);
+    ed->setFrame(false);
+    QPalette pc = ed->palette();
+    pc.setColor(QPalette::Base, fondo);
+    pc.setColor(QPalette::Text, Qt::white);
+    ed->setPalette(pc);
+    return ed;
 }
 
 }  // namespace vista

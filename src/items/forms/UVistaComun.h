@@ -9,6 +9,9 @@
 
 #include "UModeloReactivo.h"
 
+class TEditNumerico;
+class THtmlLabel;
+
 namespace vista {
 
 inline QRect RectQt(const reactivos::TRect& r) { return QRect(r.x, r.y, r.w, r.h); }
@@ -28,5 +31,17 @@ QString TextoDeHtml(const std::string& html);
 
 // A grey strip of an answer row (caption, box or unit), `w` x `h` at `x`.
 QWidget* Tira(QWidget* padre, const QString& nombre, int x, int w, int h);
+
+// An HTML label of document text at `r`.
+THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string& html, const QFont& f,
+                 const QColor& c);
+// The plain text of document HTML, blanks run together (for accessible names).
+QString Plano(const std::string& html);
+// The yellow frame the answer boxes stand in.
+QWidget* Marco(QWidget* padre, QRect r);
+
+// The answer box of a numeric answer row: an edit named "edValorC", white on
+// `fondo` with no frame of its own, inside a yellow frame `marco`.
+TEditNumerico* CajaEnMarco(QWidget* padre, const QRect& marco, const QRect& caja, const QColor& fondo);
 
 }  // namespace vista
