@@ -98,8 +98,8 @@ bool TTecladoExamen::Avanza(int paso) {
 }
 
 void TTecladoExamen::EnfocaInicio() {
-    QWidget* foco = examen_.focusWidget();
-    if (foco && foco->isVisible() && foco->isEnabled()) return;
+    // The screen opens with the keyboard on what the examinee meets first:
+    // the guide, or the grid when there is none.
     TNMalla2* malla = examen_.Malla();
     if (malla && malla->isVisible() && malla->isEnabled()) {
         malla->setFocus(Qt::TabFocusReason);
@@ -116,6 +116,9 @@ void TTecladoExamen::EnfocaInicio() {
 
 void TTecladoExamen::FocoCambiado(QWidget* antes, QWidget* ahora) {
     Q_UNUSED(ahora);
+    // Turning off the grid passes the focus on, perhaps to the bar that is
+    // turned off next: the first one that lost it is the one it returns to.
+    if (esperaHabilitar_ && !esperaHabilitar_->isEnabled()) return;
     if (antes && !antes->isEnabled() && antes->window() == &examen_) esperaHabilitar_ = antes;
 }
 
@@ -137,7 +140,10 @@ bool TTecladoExamen::eventFilter(QObject* objeto, QEvent* e) {
     QWidget* w = qobject_cast<QWidget*>(objeto);
     if (objeto == &examen_) {
         if (e->type() == QEvent::KeyPress && !reenviando_) return TeclaSinDueno(static_cast<QKeyEvent*>(e));
-        if (e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { EnfocaInicio(); });
+        if (e->type() == QEvent::Show && !mostrada_) {
+            mostrada_ = true;
+            QTimer::singleShot(0, this, [this] { EnfocaInicio(); });
+        }
         return false;
     }
     if (!w) return false;

@@ -37,6 +37,7 @@ private:
 
     TFExamen& examen_;
     bool reenviando_ = false;
+    bool mostrada_ = false;
     // A widget that lost the focus because it was turned off (the grid and
     // the bar during an item switch); it gets it back when turned on again.
     QPointer<QWidget> esperaHabilitar_;

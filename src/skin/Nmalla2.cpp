@@ -209,6 +209,15 @@ int TNMalla2::MoveByKey(int key) {
     return r;
 }
 
+void TNMalla2::Pulsa(int n) {
+    if (!isEnabled() || n < 1 || n > modelo_.NoBotones()) return;
+    PintaSiHaceFalta();
+    const QPoint centro = RectCelda(n).center();
+    modelo_.Presiona(centro.x(), centro.y());
+    modelo_.Suelta();
+    update();
+}
+
 void TNMalla2::keyPressEvent(QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
         e->ignore();

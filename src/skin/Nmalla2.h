@@ -78,6 +78,9 @@ public:
         modelo_.RedrawAll();
     }
     int MoveByKey(int key);
+    // A click on cell n made without the mouse (a screen reader's press):
+    // the same press and release a left click at its centre makes.
+    void Pulsa(int n);
 
     int CellStatus(int n) const { return modelo_.Status(n); }
     int Seleccionada() const { return modelo_.Seleccionada(); }

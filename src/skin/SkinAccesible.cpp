@@ -127,16 +127,7 @@ public:
         return s;
     }
     void doAction(const QString& accion) override {
-        if (!isValid() || accion != pressAction()) return;
-        // Opens the item as a click on the cell does: through the cursor.
-        TNMalla2* m = M();
-        const int objetivo = indice_ + 1;
-        const int columnas = std::max(1, m->Columnas());
-        for (int guardia = 0; guardia < 2 * m->NoBotones() && m->Cursor() != objetivo; ++guardia) {
-            const int c = m->Cursor();
-            const int fila = (c - 1) / columnas, filaObjetivo = (objetivo - 1) / columnas;
-            m->MoveByKey(fila < filaObjetivo ? 40 : fila > filaObjetivo ? 38 : c < objetivo ? 39 : 37);
-        }
+        if (isValid() && accion == pressAction()) M()->Pulsa(indice_ + 1);
     }
 
 private:
