@@ -129,6 +129,8 @@ bool TTecladoExamen::TeclaSinDueno(QKeyEvent* e) {
     if (calculadora && calculadora->isVisible() && calculadora->PulsaTeclado(*e)) return true;
     TFormaReactivo* forma = examen_.FormaActual();
     if (!forma || !forma->isVisible() || e->text().isEmpty() || reenviando_) return false;
+    // A key typed inside the form has been through it already.
+    if (QWidget* foco = QApplication::focusWidget(); foco && (foco == forma || forma->isAncestorOf(foco))) return false;
     QKeyEvent copia(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
     reenviando_ = true;
     QCoreApplication::sendEvent(forma, &copia);
