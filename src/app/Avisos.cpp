@@ -3,7 +3,31 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+namespace {
+
+// A message box takes the keyboard while it is open; when it closes, the
+// control that had the focus gets it back, so the next key typed goes where
+// the examinee was typing (the calculator, the grid, an answer) and not to
+// whatever the window would pick on its own.
+class DevuelveFoco {
+public:
+    DevuelveFoco() : foco_(QApplication::focusWidget()) {}
+    ~DevuelveFoco() {
+        if (!foco_ || !foco_->isVisible() || !foco_->isEnabled()) return;
+        foco_->activateWindow();
+        foco_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    DevuelveFoco(const DevuelveFoco&) = delete;
+    DevuelveFoco& operator=(const DevuelveFoco&) = delete;
+
+private:
+    QPointer<QWidget> foco_;
+};
+
+}  // namespace
 
 QWidget* NotificadorQt::Padre() const {
     // A box that belongs to a modal dialog on screen (the login, the report)
@@ -16,6 +40,7 @@ void NotificadorQt::Muestra(TipoAviso tipo, const std::string& texto) {
     const QString t = QString::fromStdString(texto);
     const QString titulo = QStringLiteral("TESVAR");
     QWidget* padre = Padre();
+    const DevuelveFoco foco;
     switch (tipo) {
         case TipoAviso::Simple: QMessageBox(QMessageBox::NoIcon, titulo, t, QMessageBox::Ok, padre).exec(); break;
         case TipoAviso::Informacion: QMessageBox::information(padre, titulo, t); break;
@@ -25,6 +50,7 @@ void NotificadorQt::Muestra(TipoAviso tipo, const std::string& texto) {
 }
 
 bool NotificadorQt::Pregunta(const std::string& texto) {
+    const DevuelveFoco foco;
     QMessageBox caja(QMessageBox::Question, QStringLiteral("TESVAR"), QString::fromStdString(texto),
                      QMessageBox::Yes | QMessageBox::No, Padre());
     caja.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));

@@ -3,6 +3,7 @@
 // display text and its messages.
 #pragma once
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 #include <memory>
@@ -27,6 +28,13 @@ public:
     void Reset();
     // The key handler given to the surface's OnMouseUpNotify.
     void PulsaTecla(const std::string& id);
+    // A key of the keyboard: digits, ".", ",", + - * / ^ =, Enter (=),
+    // Backspace (delete the last character) and Esc or Delete (clear) press
+    // the calculator key they stand for, as a click on it does. False for a
+    // key the calculator has none for.
+    bool PulsaTeclado(const QKeyEvent& e);
+    // The hot area a keyboard key stands for (empty: none).
+    static std::string AreaDeTecla(const QKeyEvent& e);
     Calculadora& Calculo() { return calculadora_; }
     // Where messages go (message boxes on screen unless replaced).
     void SetNotificador(Notificador* n) { notificador_ = n; }
@@ -34,6 +42,10 @@ public:
     TSkinForm* SkinForm1;
     QLineEdit* eDisplay;
     QLineEdit* eDisplay2;  // hidden, takes no part
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     Calculadora calculadora_;

@@ -17,6 +17,7 @@
 #include "MultipleSkinFrame.h"
 #include "Nmalla2.h"
 #include "SkinFrame.h"
+#include "TecladoExamen.h"
 #include "UFormaReactivo.h"
 #include "UPaquetes.h"
 #include "UUtils.h"
@@ -169,6 +170,7 @@ bool TFExamen::FormCreate() {
     // as it was built, without an exam.
     try {
         ConstruyePaneles();
+        new TTecladoExamen(*this);  // the window's child
         passwordPaquete_ = claves::PasswordPaquete();
         despachador_->IniciaGuia();
         EntradasPersonales();

@@ -1,9 +1,12 @@
 #include "Nmalla2.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+
+#include "SkinAccesible.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ TNMalla2::Fuente MakeFuente(const char* family, bool bold, const QColor& color) 
 }  // namespace
 
 TNMalla2::TNMalla2(QWidget* parent) : QWidget(parent), modelo_(*this) {
+    skin::InstalaAccesibilidad();
+    // Reached by Tab; a click leaves the focus where it was (an answer
+    // being typed keeps it).
+    setFocusPolicy(Qt::TabFocus);
     color_ = palette().color(QPalette::Button);
     // A new grid writes in black on the button face; the exam grid sets its
     // own white font for its dark cell pictures.
@@ -160,7 +167,85 @@ const QImage& TNMalla2::Imagen() {
 
 void TNMalla2::paintEvent(QPaintEvent*) {
     PintaSiHaceFalta();
-    QPainter(this).drawImage(0, 0, imagen_);
+    QPainter p(this);
+    p.drawImage(0, 0, imagen_);
+    const int c = modelo_.Cursor();
+    if (!hasFocus() || c < 1 || c > modelo_.NoBotones()) return;
+    // The keyboard's cell: a yellow frame over a black one.
+    const QRect r = RectCelda(c).adjusted(0, 0, -1, -1);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawRect(r);
+    p.setPen(QPen(QColor(255, 214, 0), 1));
+    p.drawRect(r);
+}
+
+QRect TNMalla2::RectCelda(int n) const {
+    return QRect(modelo_.Izquierda(n), modelo_.Arriba(n), modelo_.AnchoBoton(), modelo_.LargoBoton());
+}
+
+QString TNMalla2::TextoEstado(int status) {
+    switch (status) {
+        case 1: return QStringLiteral("Contestado");
+        case 2: return QStringLiteral("Marcado para revisar");
+        default: return QStringLiteral("Sin contestar");
+    }
+}
+
+void TNMalla2::SetCellStatus(int n, int status) {
+    PintaSiHaceFalta();
+    modelo_.SetCellStatus(n, status);
+    skin::AnunciaCambioCelda(this, n);
+}
+
+int TNMalla2::MoveByKey(int key) {
+    PintaSiHaceFalta();
+    const int antes = modelo_.Cursor();
+    const int r = modelo_.MoveByKey(key);
+    if (modelo_.Cursor() != antes) {
+        update();
+        if (hasFocus()) skin::AnunciaFocoCelda(this, modelo_.Cursor());
+    }
+    return r;
+}
+
+void TNMalla2::Pulsa(int n) {
+    if (!isEnabled() || n < 1 || n > modelo_.NoBotones()) return;
+    PintaSiHaceFalta();
+    const QPoint centro = RectCelda(n).center();
+    modelo_.Presiona(centro.x(), centro.y());
+    modelo_.Suelta();
+    update();
+}
+
+void TNMalla2::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        e->ignore();
+        return;
+    }
+    int tecla = 0;
+    switch (e->key()) {
+        case Qt::Key_Left: tecla = 37; break;
+        case Qt::Key_Up: tecla = 38; break;
+        case Qt::Key_Right: tecla = 39; break;
+        case Qt::Key_Down: tecla = 40; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: tecla = 13; break;
+        default: e->ignore(); return;
+    }
+    MoveByKey(tecla);
+}
+
+void TNMalla2::focusInEvent(QFocusEvent* e) {
+    update();
+    QWidget::focusInEvent(e);
+    skin::AnunciaFocoCelda(this, modelo_.Cursor());
+}
+
+void TNMalla2::focusOutEvent(QFocusEvent* e) {
+    update();
+    QWidget::focusOutEvent(e);
 }
 
 void TNMalla2::mousePressEvent(QMouseEvent* e) {

@@ -67,10 +67,7 @@ public:
 
     // Drawing operations first bring a pending full drawing up to date, so
     // what they draw is not painted over afterwards.
-    void SetCellStatus(int n, int status) {
-        PintaSiHaceFalta();
-        modelo_.SetCellStatus(n, status);
-    }
+    void SetCellStatus(int n, int status);
     void StoreCellStatus(int n, int status) { modelo_.StoreCellStatus(n, status); }
     void RedrawCell(int n) {
         PintaSiHaceFalta();
@@ -80,14 +77,18 @@ public:
         PintaSiHaceFalta();
         modelo_.RedrawAll();
     }
-    int MoveByKey(int key) {
-        PintaSiHaceFalta();
-        return modelo_.MoveByKey(key);
-    }
+    int MoveByKey(int key);
+    // A click on cell n made without the mouse (a screen reader's press):
+    // the same press and release a left click at its centre makes.
+    void Pulsa(int n);
 
     int CellStatus(int n) const { return modelo_.Status(n); }
     int Seleccionada() const { return modelo_.Seleccionada(); }
     int Cursor() const { return modelo_.Cursor(); }
+    // Where cell n lies on the grid.
+    QRect RectCelda(int n) const;
+    // Cell n's state as a screen reader says it.
+    static QString TextoEstado(int status);
     // The off-screen picture (brought up to date first).
     const QImage& Imagen();
 
@@ -95,6 +96,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // The arrows move to the neighbouring item and open it, Enter or Space
+    // opens the item under the keyboard frame.
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     Notificador* avisos_ = nullptr;

@@ -1,6 +1,7 @@
 #include "SkinForm.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "SkinAccesible.h"
 #include "SkinPictures.h"
 #include "Win1252.h"
 #include "Win1252Qt.h"
@@ -23,7 +25,9 @@ constexpr int kMargenAgarre = 16;
 }  // namespace
 
 TSkinForm::TSkinForm(QWidget* owner) : QWidget(owner) {
+    skin::InstalaAccesibilidad();
     setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover, false);
     hintTimer_.setSingleShot(false);
     connect(&hintTimer_, &QTimer::timeout, this, &TSkinForm::OnTimer);
@@ -54,6 +58,7 @@ bool TSkinForm::eventFilter(QObject* watched, QEvent* e) {
 
 void TSkinForm::SetBotonesValidos(const std::vector<std::string>& names) {
     botonesValidos_ = names;
+    ActualizaFoco();
     Redraw();
 }
 
@@ -78,6 +83,8 @@ void TSkinForm::LoadSkin(const QString& path) {
     hoverLook_ = d.hoverLook;
     title_ = d.title;
     areas_ = d.hotAreas;
+    enfocada_ = -1;
+    ActualizaFoco();
 
     const bool maskExists = d.loadFromResource || QFileInfo(QString::fromStdString(d.maskPath)).isFile();
     if (!maskExists) {
@@ -106,6 +113,8 @@ void TSkinForm::SetAreaText(const std::string& name, int which, const std::strin
         if (which == 1) a.text1 = text;
         if (which == 2) a.text2 = text;
     }
+    for (size_t i = 0; i < areas_.size(); ++i)
+        if (areas_[i].name == name) skin::AnunciaCambioArea(this, static_cast<int>(i));
     Redraw();
 }
 
@@ -177,8 +186,17 @@ void TSkinForm::Redraw() {
 }
 
 void TSkinForm::paintEvent(QPaintEvent*) {
-    if (canvas_.isNull()) return;
-    QPainter(this).drawImage(0, 0, canvas_);
+    QPainter p(this);
+    if (!canvas_.isNull()) p.drawImage(0, 0, canvas_);
+    if (!hasFocus() || enfocada_ < 0) return;
+    // The keyboard's place on the panel: a yellow frame over a black one,
+    // so it shows on light and dark skins alike.
+    const QRect r = RectArea(enfocada_).adjusted(1, 1, -2, -2);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 4));
+    p.drawRect(r);
+    p.setPen(QPen(QColor(255, 214, 0), 2));
+    p.drawRect(r);
 }
 
 void TSkinForm::StartMove(const QPoint& globalPos) {
@@ -221,9 +239,17 @@ void TSkinForm::mousePressEvent(QMouseEvent* e) {
             StartMove(e->globalPosition().toPoint());
         return;
     }
-    HotAreaInfoRec& a = areas_[static_cast<size_t>(i)];
     pressed_ = true;
+    const HotAreaInfoRec& a = areas_[static_cast<size_t>(i)];
     if (!IsEnabled(a.name)) return;
+    // The keyboard goes on from the area the mouse used.
+    if (Enfocable(i)) enfocada_ = i;
+    Presiona(i);
+    if (OnMouseDownNotify) OnMouseDownNotify(a.name, e->button(), e->modifiers(), pt.x(), pt.y());
+}
+
+void TSkinForm::Presiona(int i) {
+    HotAreaInfoRec& a = areas_[static_cast<size_t>(i)];
     CopyFrom(down_, a);
     lastHit_ = a.name;
     if (a.toggle) {
@@ -238,7 +264,6 @@ void TSkinForm::mousePressEvent(QMouseEvent* e) {
         CopyFrom(a.down ? down_ : up_, a);
     }
     PaintTexts(a, Look::Down);
-    if (OnMouseDownNotify) OnMouseDownNotify(a.name, e->button(), e->modifiers(), pt.x(), pt.y());
 }
 
 void TSkinForm::mouseReleaseEvent(QMouseEvent* e) {
@@ -337,4 +362,145 @@ void TSkinForm::OnTimer() {
         HideHint();
         hintTimer_.stop();
     }
+}
+
+// ---- keyboard ----
+
+bool TSkinForm::AreaHabilitada(int i) const {
+    return i >= 0 && i < static_cast<int>(areas_.size()) && IsEnabled(areas_[static_cast<size_t>(i)].name);
+}
+
+QRect TSkinForm::RectArea(int i) const {
+    if (i < 0 || i >= static_cast<int>(areas_.size())) return {};
+    const HotAreaInfoRec& a = areas_[static_cast<size_t>(i)];
+    return QRect(a.x, a.y, a.width, a.height);
+}
+
+void TSkinForm::SetAccesible(const std::string& name, Accesible a) {
+    for (auto& [n, valor] : accesibles_)
+        if (win1252::EqualsNoCase(n, name)) {
+            valor = std::move(a);
+            ActualizaFoco();
+            return;
+        }
+    accesibles_.emplace_back(name, std::move(a));
+    ActualizaFoco();
+}
+
+TSkinForm::Accesible TSkinForm::AccesibleDe(int i) const {
+    if (i < 0 || i >= static_cast<int>(areas_.size())) return {};
+    for (const auto& [n, valor] : accesibles_)
+        if (win1252::EqualsNoCase(n, areas_[static_cast<size_t>(i)].name)) return valor;
+    Accesible a;
+    if (areas_[static_cast<size_t>(i)].toggle) a.rol = QAccessible::CheckBox;
+    return a;
+}
+
+bool TSkinForm::Enfocable(int i) const {
+    if (!AreaHabilitada(i)) return false;
+    const QAccessible::Role rol = AccesibleDe(i).rol;
+    return rol == QAccessible::Button || rol == QAccessible::CheckBox || rol == QAccessible::RadioButton;
+}
+
+int TSkinForm::SiguienteEnfocable(int desde, int paso) const {
+    const int n = static_cast<int>(areas_.size());
+    for (int i = desde + paso; i >= 0 && i < n; i += paso)
+        if (Enfocable(i)) return i;
+    return -1;
+}
+
+void TSkinForm::ActualizaFoco() {
+    // Only a surface with something to click is a stop of the Tab key.
+    const bool alguna = SiguienteEnfocable(-1, 1) >= 0;
+    setFocusPolicy(alguna ? Qt::TabFocus : Qt::NoFocus);
+    if (enfocada_ >= 0 && !Enfocable(enfocada_)) {
+        // The area with the frame was turned off: the frame goes to the
+        // next one that can take it.
+        int otra = SiguienteEnfocable(enfocada_, 1);
+        if (otra < 0) otra = SiguienteEnfocable(enfocada_, -1);
+        enfocada_ = otra;
+        AnunciaFoco();
+    }
+    if (!alguna && hasFocus()) focusNextPrevChild(true);
+}
+
+void TSkinForm::EnfocaArea(int indice) {
+    if (!Enfocable(indice) || indice == enfocada_) return;
+    enfocada_ = indice;
+    update();
+    AnunciaFoco();
+}
+
+void TSkinForm::AnunciaFoco() {
+    if (hasFocus() && enfocada_ >= 0) skin::AnunciaFocoArea(this, enfocada_);
+}
+
+bool TSkinForm::Pulsa(const std::string& name) {
+    if (!isVisible() || !isEnabled() || !IsEnabled(name)) return false;
+    int i = -1;
+    for (size_t k = 0; k < areas_.size(); ++k)
+        if (win1252::EqualsNoCase(areas_[k].name, name)) {
+            i = static_cast<int>(k);
+            break;
+        }
+    if (i < 0) return false;
+    const HotAreaInfoRec& a = areas_[static_cast<size_t>(i)];
+    const std::string id = a.name;
+    const QPoint centro(a.x + a.width / 2, a.y + a.height / 2);
+    Presiona(i);
+    if (OnMouseDownNotify) OnMouseDownNotify(id, Qt::LeftButton, Qt::NoModifier, centro.x(), centro.y());
+    pressed_ = false;
+    Redraw();
+    if (OnMouseUpNotify) OnMouseUpNotify(id, Qt::LeftButton, Qt::NoModifier, centro.x(), centro.y());
+    return true;
+}
+
+void TSkinForm::keyPressEvent(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        e->ignore();
+        return;
+    }
+    switch (e->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (enfocada_ >= 0 && !e->isAutoRepeat()) Pulsa(areas_[static_cast<size_t>(enfocada_)].name);
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down: {
+            const int paso = e->key() == Qt::Key_Left || e->key() == Qt::Key_Up ? -1 : 1;
+            const int otra = SiguienteEnfocable(enfocada_, paso);
+            if (otra >= 0) EnfocaArea(otra);
+            return;
+        }
+        default:
+            e->ignore();
+    }
+}
+
+void TSkinForm::focusInEvent(QFocusEvent* e) {
+    if (e->reason() == Qt::BacktabFocusReason) enfocada_ = SiguienteEnfocable(static_cast<int>(areas_.size()), -1);
+    else if (e->reason() == Qt::TabFocusReason || !Enfocable(enfocada_)) enfocada_ = SiguienteEnfocable(-1, 1);
+    update();
+    QWidget::focusInEvent(e);
+    AnunciaFoco();
+}
+
+void TSkinForm::focusOutEvent(QFocusEvent* e) {
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+bool TSkinForm::focusNextPrevChild(bool next) {
+    // Tab walks the areas of the surface first, then leaves it.
+    if (hasFocus()) {
+        const int otra = SiguienteEnfocable(enfocada_, next ? 1 : -1);
+        if (otra >= 0) {
+            EnfocaArea(otra);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }

@@ -5,6 +5,7 @@
 // which control was clicked; it only receives the name of the hot area.
 #pragma once
 
+#include <QAccessible>
 #include <QImage>
 #include <QPoint>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SkinDefinition.h"
@@ -72,6 +74,33 @@ public:
     // Drives the hint: first shows it, then hides it.
     void OnTimer();
 
+    // ---- keyboard ----
+    // A click on the hot area `name` made without the mouse: the same press
+    // (toggle, radio group) and the same release notification as a click at
+    // its centre. Only an enabled area on a surface that is shown and enabled
+    // reacts, exactly as with the mouse. True when it reacted.
+    bool Pulsa(const std::string& name);
+    // The hot area that has the keyboard focus frame (-1: none). Tab and
+    // Shift+Tab, and the arrow keys, walk the enabled hot areas; Space and
+    // Enter click the one that has the frame.
+    int AreaEnfocada() const { return enfocada_; }
+    void EnfocaArea(int indice);
+
+    // ---- screen readers ----
+    // How a hot area is announced: its role and, when given, a fixed name
+    // (the area's texts then become its value, as a clock's time). Areas
+    // without one are buttons named by their text, or else by their hint.
+    struct Accesible {
+        QAccessible::Role rol = QAccessible::Button;
+        std::string nombre;
+    };
+    void SetAccesible(const std::string& name, Accesible a);
+    Accesible AccesibleDe(int indice) const;
+    // Areas that only show something (a clock, a counter) take no focus.
+    bool Enfocable(int indice) const;
+    bool AreaHabilitada(int indice) const;
+    QRect RectArea(int indice) const;
+
     const std::vector<skin::HotAreaInfoRec>& HotAreas() const { return areas_; }
     const skin::TitleInfoRec& Title() const { return title_; }
     // What the surface shows (null while no skin with a mask is loaded).
@@ -85,12 +114,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     enum class Look { Up, Down, Hover };
 
     int AreaAt(int x, int y) const;
+    // The press of area i as a left mouse press makes it.
+    void Presiona(int i);
+    // The next enabled, focusable area after `desde` in direction `paso`
+    // (-1 when there is none).
+    int SiguienteEnfocable(int desde, int paso) const;
+    void ActualizaFoco();
+    void AnunciaFoco();
     bool IsEnabled(const std::string& name) const;
     void CopyFrom(const QImage& picture, const skin::HotAreaInfoRec& a);
     void PaintTexts(const skin::HotAreaInfoRec& a, Look look);
@@ -109,6 +149,8 @@ private:
     int hintPauseHide_ = 1500;
     bool showHint_ = true;
     std::vector<std::string> botonesValidos_;
+    int enfocada_ = -1;
+    std::vector<std::pair<std::string, Accesible>> accesibles_;
 
     QImage mask_, up_, down_, on_;
     QImage canvas_;

@@ -1,5 +1,6 @@
 #include "UReactivo1.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QRadialGradient>
@@ -143,4 +144,20 @@ void TFReactivo1::OpcionClick(int k) {
     if (!modelo_.Cargado()) return;
     modelo_.SeleccionarOpcion(k);
     MostrarRespuestas();
+}
+
+void TFReactivo1::keyPressEvent(QKeyEvent* e) {
+    const QString t = e->text().toLower();
+    const bool sinModificador = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (sinModificador && t.size() == 1 && t[0] >= QLatin1Char('a') &&
+        t[0] <= QLatin1Char('a' + TModeloReactivo1::kOpciones - 1)) {
+        const int k = t[0].toLatin1() - 'a' + 1;
+        // A hidden option (the "No sé" of an English item) can't be chosen.
+        if (modelo_.Cargado() && !botones_[k - 1]->isHidden()) {
+            OpcionClick(k);
+            Cambio();
+            return;
+        }
+    }
+    TFormaReactivo::keyPressEvent(e);
 }

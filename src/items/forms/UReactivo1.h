@@ -31,6 +31,8 @@ protected:
     void ConstruirTipo() override;
     void MostrarRespuestas() override;
     bool UsaPanelTexto() const override { return false; }
+    // The letters a to e choose the option of that letter, as its button does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void ConstruirReferencia();
