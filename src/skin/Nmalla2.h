@@ -85,6 +85,12 @@ public:
         return modelo_.MoveByKey(key);
     }
 
+    // Selects cell n as a click on it does (reporting it).
+    void Selecciona(int n) {
+        PintaSiHaceFalta();
+        modelo_.Selecciona(n);
+    }
+
     int CellStatus(int n) const { return modelo_.Status(n); }
     int Seleccionada() const { return modelo_.Seleccionada(); }
     int Cursor() const { return modelo_.Cursor(); }
