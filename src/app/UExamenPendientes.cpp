@@ -1,5 +1,7 @@
 // The exam window's part in resuming an exam, in the items pending at the
 // finish confirmation, and in a finished exam shown read-only.
+#include <QLabel>
+
 #include "Nmalla2.h"
 #include "PanelPendientes.h"
 #include "SkinFrame.h"
@@ -43,4 +45,16 @@ void TFExamen::IrAPendiente(int numero) {
 
 void TFExamen::BloqueaForma() {
     if (forma_) forma_->setEnabled(false);
+    // Where the saved indicator goes (nothing is saved now): what the exam is.
+    auto* aviso = Panel1->findChild<QLabel*>("lblSoloLectura");
+    if (!aviso) {
+        aviso = new QLabel(QStringLiteral("Examen terminado: sólo consulta"), Panel1);
+        aviso->setObjectName("lblSoloLectura");
+        aviso->setAccessibleName(aviso->text());
+        aviso->setGeometry(474, 540, 300, 15);
+        aviso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        aviso->setStyleSheet(QStringLiteral("color: rgb(245, 158, 11); font-family: Arial; font-size: 11px;"));
+    }
+    aviso->show();
+    aviso->raise();
 }

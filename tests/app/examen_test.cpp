@@ -448,6 +448,8 @@ TEST_F(Examen, AFinishedExamOpensReadOnlyOnlyWhenTheSettingsLockIt) {
         ASSERT_NE(otra->FormaActual(), nullptr);
         EXPECT_EQ(Forma(*otra).Modelo().Eleccion(), 1);
         EXPECT_EQ(otra->FormaActual()->isEnabled(), !bloqueo);
+        const auto* aviso = otra->findChild<QLabel*>("lblSoloLectura");
+        EXPECT_EQ(aviso && !aviso->isHidden(), bloqueo);
         otra->Despachador().DispatchCommand("NUM_REAC");
         EXPECT_EQ(otra->Paquetes().ItemStatus(1), bloqueo ? "1" : "2");
         Clic(*otra, 2);
