@@ -218,12 +218,14 @@ QImage MakeCellStrip() {
         {QColor(134, 239, 172), QColor(22, 163, 74), false},  // opened at rest
         {QColor(254, 249, 195), QColor(234, 179, 8), false},  // opened selected, pressed
         {QColor(254, 215, 170), QColor(234, 88, 12), true},   // marked at rest
-        {QColor(255, 237, 213), QColor(194, 65, 12), true},   // marked, other looks
+        {QColor(254, 249, 195), QColor(234, 88, 12), true},   // marked and current: the selected face, flagged
     };
     for (int i = 0; i < 7; ++i) {
         const QRect r(i * kCellWidth, 0, kCellWidth, kCellHeight);
         p.fillRect(r, cells[i].face);
         p.setPen(cells[i].edge);
+        // Only the outline: the brush of the flag before would fill the cell.
+        p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
         if (i == 1) {  // sunken: a disabled cell reads as a recess in the grid
             p.setPen(QColor(30, 36, 48));

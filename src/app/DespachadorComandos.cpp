@@ -165,6 +165,7 @@ void DespachadorComandos::AlternaGuia() {
     pantalla_.SetAreaDownMenu(kGuia, visible);
     pantalla_.RedibujaMenu();
     trazaGuia_.Cambio(visible, reloj_());
+    if (!visible) examen_.GuiaCerrada();
 }
 
 void DespachadorComandos::Pagina(int delta) {
@@ -189,9 +190,11 @@ void DespachadorComandos::Pagina(int delta) {
 
 void DespachadorComandos::MarcaReactivo() {
     const int s = pantalla_.CeldaSeleccionada();
-    if (s < 1 || s > examen_.ItemCount()) return;
-    examen_.StoreItemStatus(s, "2");
-    pantalla_.MarcaCelda(s);
+    if (s < 1 || s > examen_.ItemCount() || examen_.SoloLectura()) return;
+    // A second mark takes the mark away; the item stays opened.
+    const bool marcado = examen_.ItemStatus(s) == "2";
+    examen_.StoreItemStatus(s, marcado ? "1" : "2");
+    pantalla_.MarcaCelda(s, marcado ? 1 : 2);
 }
 
 void DespachadorComandos::HideExamScreen() {

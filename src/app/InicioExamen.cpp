@@ -23,7 +23,7 @@ std::string Mayusculas(std::string texto) {
 bool ConfiguracionBienFormada(const std::vector<std::string>& lineas, const std::string& seccionSello) {
     const std::map<std::string, std::set<std::string>> conocidas = {
         {Mayusculas(seccionSello), {"SELLO"}},
-        {"CONFIGURACION", {"INSTITUCION"}},
+        {"CONFIGURACION", {"INSTITUCION", "BLOQUEAR_AL_TERMINAR"}},
         {"INTERFACE", {"TITULO", "FICHA", "NOMBRE", "CARRERA", "INSTRUCCIONES"}},
     };
     const std::set<std::string>* claves = nullptr;  // keys of the section being read, if the program reads it
@@ -55,6 +55,8 @@ std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpe
         if (ini.ReadString(claves::SeccionSello(), "SELLO", "A") != claves::ValorSello()) return std::nullopt;
         Configuracion c;
         c.institucion = ini.ReadString("CONFIGURACION", "INSTITUCION", "");
+        const std::string bloqueo = Mayusculas(ini.ReadString("CONFIGURACION", "BLOQUEAR_AL_TERMINAR", "N"));
+        c.bloquearAlTerminar = bloqueo == "S" || bloqueo == "SI" || bloqueo == "1";
         c.titulo = ini.ReadString("INTERFACE", "TITULO", "");
         c.ficha = ini.ReadString("INTERFACE", "FICHA", "");
         c.nombre = ini.ReadString("INTERFACE", "NOMBRE", "");

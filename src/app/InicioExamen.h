@@ -11,6 +11,9 @@ struct Configuracion {
     std::string institucion;
     std::string titulo, ficha, nombre, carrera;
     std::string instrucciones;  // "#" already turned into carriage returns
+    // CONFIGURACION BLOQUEAR_AL_TERMINAR ("S"): a finished exam opens again
+    // read-only, with its report. Off when the key is missing.
+    bool bloquearAlTerminar = false;
 };
 
 // The settings file Tesvar0.dat of the program folder, read under the start

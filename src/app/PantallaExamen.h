@@ -46,7 +46,7 @@ public:
     // Item number grid.
     virtual int CeldaSeleccionada() const = 0;
     virtual void MoveByKey(int tecla) = 0;
-    virtual void MarcaCelda(int celda) = 0;  // SetCellStatus(celda, 2) and RedrawCell
+    virtual void MarcaCelda(int celda, int estado) = 0;  // SetCellStatus(celda, estado) and RedrawCell
 
     // Lets the window repaint in the middle of a command.
     virtual void ProcesaEventos() = 0;
@@ -58,7 +58,12 @@ public:
     virtual ~ExamenEnCurso() = default;
     virtual int ItemCount() const = 0;
     virtual int ReactivoActual() const = 0;  // 0 before the first selection
+    virtual std::string ItemStatus(int reactivo) const = 0;
     virtual void StoreItemStatus(int reactivo, const std::string& estado) = 0;
     virtual void Finaliza() = 0;  // the finishing sequence
     virtual bool Finalizando() const = 0;
+    // A finished exam shown read-only: nothing may be marked.
+    virtual bool SoloLectura() const { return false; }
+    // The guide was closed (the exam screen is back).
+    virtual void GuiaCerrada() {}
 };

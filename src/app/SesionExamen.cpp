@@ -1,5 +1,6 @@
 #include "SesionExamen.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "DespachadorComandos.h"
@@ -54,10 +55,17 @@ void TSesionExamen::SeleccionaReactivo(int numero) {
 
 void TSesionExamen::CambiaA(int numero) {
     if (numero == actual_) return;
+    if (soloLectura_) {
+        CambiaSoloLectura(numero);
+        return;
+    }
     if (inicioReloj_ != 0) {
         RecordItemVisit();
     } else {
-        inicioReloj_ = servicios_.reloj() - static_cast<uint32_t>(minutos_) * tiempo::kMinuto;
+        // The clock goes on from the time of the earlier sittings.
+        const uint32_t transcurrido = std::max(static_cast<uint32_t>(minutos_) * tiempo::kMinuto, previo_);
+        inicioReloj_ = servicios_.reloj() - transcurrido;
+        if (inicioReloj_ == 0) inicioReloj_ = static_cast<uint32_t>(-1);  // 0 means "not running"
         pantalla_.ArrancaReloj();
     }
     pantalla_.ReiniciaCalculadora();
@@ -114,6 +122,7 @@ void TSesionExamen::CambiaA(int numero) {
 }
 
 bool TSesionExamen::GuardaPaquete() {
+    EscribeRegistros();
     // A failure of the disk (full, removed) leaves every answer in memory;
     // the examinee is told, and the next switch tries again.
     const auto archivo = servicios_.archivoEstado();
@@ -202,6 +211,20 @@ void TSesionExamen::Finaliza() {
         finalizarPendiente_ = true;
         return;
     }
+    if (soloLectura_) {
+        // Nothing was changed, so nothing is saved: the report, and the end.
+        terminado_ = finalizando_ = true;
+        pantalla_.OcultaParaFinalizar();
+        pantalla_.DestruyeForma();
+        try {
+            MuestraReporte();
+        } catch (const std::exception& e) {
+            avisos_.Muestra(TipoAviso::Error, e.what());
+            return;
+        }
+        pantalla_.Cierra();
+        return;
+    }
     enCambio_ = true;  // no switch may start while the exam finishes
     RecordItemVisit();
     finalizando_ = true;
@@ -243,8 +266,12 @@ void TSesionExamen::Finish() {
         }
     }
     pantalla_.DestruyeForma();
-    GuardaAlFinalizar();
+    // Logged before the last save, so that the state file knows the exam ended.
     paquetes_.LogEvent("\"MSG08: Termina examen.\",FICHA,PRUEBAT1" + Identificacion());
-    if (auto areas = servicios_.areas())
-        pantalla_.MuestraReporte(win1252::ToUtf8(paquetes_.ScoreSummary(*areas)));
+    GuardaAlFinalizar();
+    MuestraReporte();
+}
+
+void TSesionExamen::MuestraReporte() {
+    if (auto areas = servicios_.areas()) pantalla_.MuestraReporte(win1252::ToUtf8(paquetes_.ScoreSummary(*areas)));
 }

@@ -61,6 +61,8 @@ public:
     virtual void GuardaForma(std::string& stream) = 0;
     virtual void DestruyeForma() = 0;
     virtual void MuestraForma(int tipo, const std::string& documento) = 0;
+    // The form on screen takes no input (an exam locked after finishing).
+    virtual void BloqueaForma() {}
 
     // Finishing: the confirmation and the menu bar go away; then the report
     // (UTF-8 HTML) is shown modally; then the window closes.
@@ -78,6 +80,15 @@ struct ServiciosSesion {
     // The score areas of the examinee's package; none when they cannot be
     // read (then no report is shown).
     std::function<std::optional<std::vector<std::string>>()> areas;
+    // A finished exam opens again read-only (the settings file's choice).
+    bool bloqueaAlTerminar = false;
+};
+
+// The items the examinee may still want to see before finishing.
+struct ReactivosPendientes {
+    int sinContestar = 0;  // never opened (status "0")
+    int marcados = 0;      // marked for review (status "2")
+    int primero = 0;       // the first item of either kind; 0 when none
 };
 
 class TSesionExamen {
@@ -106,6 +117,17 @@ public:
     void AnotaCambio();
     EstadoGuardado Guardado() const { return guardado_; }
 
+    // After the login: takes up the earlier sittings from the event log of
+    // the state file: their time goes on in the clock, the item the examinee
+    // was on is the one to open again, and a finished exam, when the
+    // settings lock it, opens read-only.
+    void Retoma();
+    int ReactivoARetomar() const { return retomar_; }
+    bool SoloLectura() const { return soloLectura_; }
+    // The score report of the answers stored (a locked exam shows it on opening).
+    void MuestraReporte();
+    ReactivosPendientes Pendientes() const;
+
     bool EnCambio() const { return enCambio_; }
     int ReactivoActual() const { return actual_; }
     int ReactivoMostrado() const { return mostrado_; }
@@ -118,6 +140,9 @@ private:
     void RecordItemVisit();
     bool SaveShownItem(std::string& stream);
     bool GuardaPaquete();
+    // The event log goes into the package before it is written.
+    void EscribeRegistros();
+    void CambiaSoloLectura(int numero);
     bool GuardaAlFinalizar();
     void Finish();
     // Saving while staying (SesionGuardado.cpp).
@@ -137,6 +162,9 @@ private:
     uint32_t inicioReloj_ = 0;  // 0 until the clock runs
     uint32_t inicioReactivo_ = 0;
     int minutos_ = 0;
+    uint32_t previo_ = 0;       // ms of the earlier sittings
+    int retomar_ = 0;
+    bool soloLectura_ = false;
     std::string textoReloj_;
     bool finalizando_ = false;
     bool terminado_ = false;

@@ -8,7 +8,7 @@
 
 EstadoGuardado TSesionExamen::GuardaSinSalir() {
     // During a switch or finishing, those save the item themselves.
-    if (enCambio_ || finalizando_ || terminado_ || mostrado_ == 0 || mostrado_ != actual_ || !pantalla_.HayForma())
+    if (soloLectura_ || enCambio_ || finalizando_ || terminado_ || mostrado_ == 0 || mostrado_ != actual_ || !pantalla_.HayForma())
         return guardado_;
     std::string documento;
     if (!SaveShownItem(documento) || documento.empty()) return guardado_;
@@ -35,6 +35,7 @@ EstadoGuardado TSesionExamen::GuardaSinSalir() {
     }
     bool ok = false;
     try {
+        EscribeRegistros();
         ok = paquetes_.SavePackage(servicios_.archivoEstado());
     } catch (const std::exception&) {
         // Shown by the package manager; the answers stay in memory.

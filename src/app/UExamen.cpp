@@ -160,6 +160,7 @@ bool TFExamen::FormCreate() {
         s.reloj = reloj_;
         s.archivoEstado = [this] { return ArchivoEstadoActual(); };
         s.areas = [this] { return LoadAreaList(); };
+        s.bloqueaAlTerminar = config_.bloquearAlTerminar;
         sesion_ = std::make_unique<TSesionExamen>(*paquetes_, *despachador_, static_cast<PantallaSesion&>(*this),
                                                   avisos_, std::move(s));
     }
@@ -350,6 +351,7 @@ void TFExamen::Muestra(Panel panel, bool visible) {
     // A panel that opens comes to the front (the guide covers the screen);
     // the grid and the item area stay beneath the panels.
     if (visible && panel != Panel::Malla && panel != Panel::AreaReactivo) w->raise();
+    if (panel == Panel::Finalizar) MuestraPendientes(visible);
 }
 
 void TFExamen::HabilitaMalla(bool habilitada) { NMalla21->setEnabled(habilitada); }
@@ -398,8 +400,8 @@ int TFExamen::CeldaSeleccionada() const { return NMalla21->Seleccionada(); }
 
 void TFExamen::MoveByKey(int tecla) { NMalla21->MoveByKey(tecla); }
 
-void TFExamen::MarcaCelda(int celda) {
-    NMalla21->SetCellStatus(celda, 2);
+void TFExamen::MarcaCelda(int celda, int estado) {
+    NMalla21->SetCellStatus(celda, estado);
     NMalla21->RedrawCell(celda);
 }
 

@@ -32,6 +32,7 @@ class TSkinFrameMultiple;
 class TSkinFrameCalculator;
 class TFormaReactivo;
 class TIndicadorGuardado;
+class TPanelPendientes;
 
 // Loads a picture into a label sized to it; throws like a picture class
 // that can't read its file.
@@ -80,6 +81,8 @@ public:
     TSkinFrame* MenuHorizontal() const { return MenuHorizontalFrame; }
     TSkinFrameCalculator* Calculadora() const { return CalculadoraFrame; }
     TIndicadorGuardado* IndicadorGuardado() const { return lblGuardado; }
+    // Beside the finish confirmation (UExamenPendientes.cpp); made when it first shows.
+    TPanelPendientes* PanelPendientes() const { return pnlPendientes_; }
 
 protected:
     void showEvent(QShowEvent* e) override;    // FormActivate
@@ -107,13 +110,19 @@ private:
     void MuestraHojaFormulario(const std::string& ruta) override;
     int CeldaSeleccionada() const override;
     void MoveByKey(int tecla) override;
-    void MarcaCelda(int celda) override;
+    void MarcaCelda(int celda, int estado) override;
     void ProcesaEventos() override;
     // ExamenEnCurso
     int ItemCount() const override;
     int ReactivoActual() const override { return sesion_ ? sesion_->ReactivoActual() : 0; }
+    std::string ItemStatus(int reactivo) const override;
     void StoreItemStatus(int reactivo, const std::string& estado) override;
     bool Finalizando() const override { return sesion_ && sesion_->Finalizando(); }
+    bool SoloLectura() const override { return sesion_ && sesion_->SoloLectura(); }
+    // Resuming and the items pending at finishing (UExamenPendientes.cpp).
+    void GuiaCerrada() override;
+    void MuestraPendientes(bool visible);
+    void IrAPendiente(int numero);
     // PantallaSesion
     void HabilitaNavegacion(bool habilitada) override;
     void MuestraNumeroReactivo(int numero) override;
@@ -132,6 +141,7 @@ private:
     void GuardaForma(std::string& stream) override;
     void DestruyeForma() override;
     void MuestraForma(int tipo, const std::string& documento) override;
+    void BloqueaForma() override;
     void OcultaParaFinalizar() override;
     void MuestraGuardado(EstadoGuardado estado) override;
     // The form on screen reported a possible change of its answers.
@@ -163,6 +173,7 @@ private:
     TSkinFrame* RelojFrame = nullptr;
     QTimer Reloj;
     TIndicadorGuardado* lblGuardado = nullptr;
+    TPanelPendientes* pnlPendientes_ = nullptr;
     // Saving while the examinee stays on an item: a short wait after each
     // change (never more than a second after the first unsaved one), and a
     // check every second that also catches changes no input announced and

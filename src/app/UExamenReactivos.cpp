@@ -137,6 +137,8 @@ bool TFExamen::Login() {
     NMalla21->RedrawAll();
     EntradasPersonales();
     paquetes_->LogEvent("\"MSG03: Entrar nuevamente al examen.\",FICHA," + ficha_ + Identificacion());
+    sesion_->Retoma();
+    if (sesion_->SoloLectura()) sesion_->MuestraReporte();
     return true;
 }
 
@@ -197,6 +199,7 @@ void TFExamen::MuestraReloj(const std::string& texto) {
 }
 
 void TFExamen::OcultaParaFinalizar() {
+    MuestraPendientes(false);
     FinalizarFrame->hide();
     MenuHorizontalFrame->hide();
 }

@@ -1,7 +1,35 @@
 #include "RegistrosExamen.h"
 
+#include <exception>
+
 #include "NumeroTexto.h"
 #include "UUtils.h"
+
+void TextoIni::Carga(const std::string& texto) {
+    sections_.clear();
+    index_.clear();
+    std::string actual;
+    bool enSeccion = false;
+    std::size_t inicio = 0;
+    while (inicio < texto.size()) {
+        std::size_t fin = texto.find('\n', inicio);
+        if (fin == std::string::npos) fin = texto.size();
+        std::string linea = texto.substr(inicio, fin - inicio);
+        inicio = fin + 1;
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        if (linea.size() >= 2 && linea.front() == '[' && linea.back() == ']') {
+            actual = linea.substr(1, linea.size() - 2);
+            enSeccion = true;
+            if (!index_.count(actual)) {
+                index_.emplace(actual, sections_.size());
+                sections_.push_back({actual, {}});
+            }
+            continue;
+        }
+        const auto igual = linea.find('=');
+        if (enSeccion && igual != std::string::npos) Write(actual, linea.substr(0, igual), linea.substr(igual + 1));
+    }
+}
 
 bool TextoIni::HasSection(const std::string& section) const { return index_.count(section) != 0; }
 
@@ -69,6 +97,37 @@ void RegistrosExamen::LogItemVisit(int numero, const std::string& nombre, const 
     eventos_.Write(s, "FORMULARIO", formulario);
     eventos_.Write(s, "GUIA", guia);
     eventos_.Write(s, "HORA", hora_());
+}
+
+std::string RegistrosExamen::EventosConVisita(int numero, const std::string& nombre, const std::string& guia,
+                                              const std::string& formulario, const std::string& calculadora,
+                                              const std::string& usaCalculadora,
+                                              const std::string& comoResponder, std::int64_t segundos) const {
+    RegistrosExamen copia(*this);
+    copia.LogItemVisit(numero, nombre, guia, formulario, calculadora, usaCalculadora, comoResponder, segundos);
+    return copia.eventos_.Text();
+}
+
+ResumenSesiones ResumeSesiones(const TextoIni& eventos) {
+    ResumenSesiones r;
+    for (const auto& s : eventos.Sections()) {
+        const std::string evento = eventos.Read(s.name, "EVENTO", "");
+        if (evento.find("MSG08:") != std::string::npos) r.terminado = true;
+        const std::string numero = eventos.Read(s.name, "NUMREACTIVO", "");
+        if (numero.empty()) continue;
+        // A value that is not a number counts for nothing: the log is the
+        // program's own text, and a damaged line must not stop a restart.
+        try {
+            r.ultimoReactivo = std::stoi(numero);
+        } catch (const std::exception&) {
+        }
+        try {
+            const auto t = std::stoll(eventos.Read(s.name, "TIEMPO", "0"));
+            if (t > 0) r.segundos += t;
+        } catch (const std::exception&) {
+        }
+    }
+    return r;
 }
 
 void RegistrosExamen::LogItemTime(int numero, const std::string& nombre, std::int64_t segundos) {

@@ -1,6 +1,8 @@
 // What the package manager keeps of a run besides the state file: the event
 // log (one section per event or item visit) and the accumulated time and last
-// score of every item. They live in memory for the length of the run only.
+// score of every item. The event log of earlier sittings comes back from the
+// examinee's state file, so that a restart knows where he was and how long he
+// has worked.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,15 @@
 // An INI text held in memory: sections and keys keep their writing order.
 class TextoIni {
 public:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+
+    // Replaces the contents with the sections of an INI text ("[SECTION]"
+    // and "KEY=value" lines, CR LF or LF); other lines are skipped.
+    void Carga(const std::string& texto);
+    const std::vector<Section>& Sections() const { return sections_; }
     bool HasSection(const std::string& section) const;
     // The value, or `fallback` when the section or key is missing.
     std::string Read(const std::string& section, const std::string& key,
@@ -23,10 +34,6 @@ public:
     std::string Text() const;
 
 private:
-    struct Section {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> values;
-    };
     std::vector<Section> sections_;
     std::map<std::string, std::size_t> index_;  // section name -> position in sections_
 };
@@ -48,6 +55,16 @@ public:
     // Keeps the item's last score.
     void LogItemScore(int numero, const std::string& nombre, double calificacion);
 
+    // The event log of earlier sittings, as EventosConVisita wrote it; the
+    // sections of this run follow it.
+    void RetomaEventos(const std::string& texto) { eventos_.Carga(texto); }
+    // The event log text as it would read if the item on screen were left
+    // now: a visit section for it is added to the text, not to the log.
+    std::string EventosConVisita(int numero, const std::string& nombre, const std::string& guia,
+                                 const std::string& formulario, const std::string& calculadora,
+                                 const std::string& usaCalculadora, const std::string& comoResponder,
+                                 std::int64_t segundos) const;
+
     const TextoIni& Eventos() const { return eventos_; }
     const TextoIni& Tiempos() const { return tiempos_; }
     const TextoIni& Calificaciones() const { return calificaciones_; }
@@ -60,3 +77,11 @@ private:
     TextoIni tiempos_;
     TextoIni calificaciones_;
 };
+
+// What the event log tells of the sittings it holds.
+struct ResumenSesiones {
+    std::int64_t segundos = 0;  // the TIEMPO of every item visit, summed
+    int ultimoReactivo = 0;     // NUMREACTIVO of the last visit; 0 when none
+    bool terminado = false;     // an event records the end of the exam
+};
+ResumenSesiones ResumeSesiones(const TextoIni& eventos);

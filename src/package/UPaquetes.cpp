@@ -10,6 +10,7 @@
 namespace {
 
 constexpr const char* kTablaReactivos = "Reactivos.cfg";
+constexpr const char* kSecuencia = "Secuencia.txt";
 constexpr int kCampoEstado = 6;
 constexpr int kCampoPuntaje = 8;
 
@@ -87,6 +88,14 @@ bool TFPaquetes::AbrePaquete(const std::string& password, const std::function<vo
     } catch (const std::exception&) {
         paqueteAbierto_ = false;
     }
+    if (paqueteAbierto_) {
+        // The log of earlier sittings; an unreadable one is no reason to
+        // keep the examinee out of his answers.
+        try {
+            if (paquete_->FileExists(kSecuencia)) registros_.RetomaEventos(LeeEntrada(*paquete_, kSecuencia));
+        } catch (const std::exception&) {
+        }
+    }
     return paqueteAbierto_;
 }
 
@@ -157,6 +166,17 @@ bool TFPaquetes::FetchItem(int numero, std::string& stream) {
 bool TFPaquetes::StoreItem(const std::string& stream, int numero) {
     if (!paqueteAbierto_) return false;
     EscribeEntrada(*paquete_, ItemName(numero), stream);
+    return true;
+}
+
+bool TFPaquetes::StoreRegistros(const std::string& texto) {
+    if (!paqueteAbierto_) return false;
+    if (!paquete_->FileExists(kSecuencia)) {
+        TMemoryStream fuente(texto);
+        TSFSFileStream(*paquete_, kSecuencia, fmSFSCreate).LoadFromStream(fuente);
+    } else {
+        EscribeEntrada(*paquete_, kSecuencia, texto);
+    }
     return true;
 }
 

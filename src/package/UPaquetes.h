@@ -108,6 +108,11 @@ public:
         registros_.LogItemScore(numero, nombre, calificacion);
     }
     const RegistrosExamen& Registros() const { return registros_; }
+    // Writes the event log text into the package's "Secuencia.txt" entry
+    // (created when missing), from which the next opening takes the log of
+    // earlier sittings. False when no package is open; container errors
+    // pass to the caller.
+    bool StoreRegistros(const std::string& texto);
 
     // The score table of the area lines ("name,first,last,score"); the area
     // lines are changed in place. Conversion errors pass to the caller.

@@ -166,6 +166,14 @@ void ModeloMalla::Suelta() {
     vista_.SelCelda(seleccionada_, Status(seleccionada_));
 }
 
+void ModeloMalla::Selecciona(int n) {
+    if (lote_ || n < 1 || n > habilitados_) return;
+    if (cursor_ != n) Dibuja(cursor_, AspectoCelda::Reposo);
+    cursor_ = seleccionada_ = n;
+    Dibuja(n, AspectoCelda::Seleccionada);
+    vista_.SelCelda(n, Status(n));
+}
+
 int ModeloMalla::MoveByKey(int key) {
     if (lote_) return 0;
     const int c = cursor_;

@@ -97,6 +97,10 @@ public:
     // selected cell.
     void Presiona(int x, int y);
     void Suelta();
+    // Cell n becomes the cursor and the selected cell, drawn selected, and is
+    // reported as a press and release on it report it; a cell that is not
+    // enabled selects nothing.
+    void Selecciona(int n);
     // 13 Enter, 37 left, 38 up, 39 right, 40 down. Gives the selected cell.
     int MoveByKey(int key);
 

@@ -82,6 +82,12 @@ public:
     // the same press and release a left click at its centre makes.
     void Pulsa(int n);
 
+    // Selects cell n as a click on it does (reporting it).
+    void Selecciona(int n) {
+        PintaSiHaceFalta();
+        modelo_.Selecciona(n);
+    }
+
     int CellStatus(int n) const { return modelo_.Status(n); }
     int Seleccionada() const { return modelo_.Seleccionada(); }
     int Cursor() const { return modelo_.Cursor(); }

@@ -40,7 +40,7 @@ public:
     }
     int CeldaSeleccionada() const override { return seleccionada; }
     void MoveByKey(int t) override { teclas.push_back(t); }
-    void MarcaCelda(int c) override { marcadas.push_back(c); }
+    void MarcaCelda(int c, int) override { marcadas.push_back(c); }
     void ProcesaEventos() override {}
 };
 
@@ -51,6 +51,10 @@ public:
     std::map<int, std::string> estados;
     int ItemCount() const override { return items; }
     int ReactivoActual() const override { return actual; }
+    std::string ItemStatus(int r) const override {
+        const auto it = estados.find(r);
+        return it == estados.end() ? "0" : it->second;
+    }
     void StoreItemStatus(int r, const std::string& e) override { estados[r] = e; }
     void Finaliza() override { finalizado = true; }
     bool Finalizando() const override { return finalizando; }

@@ -4,7 +4,12 @@
 
 #include <QApplication>
 
+#include <QLabel>
+#include <QPushButton>
+
 #include "CalculadoraSkinFrame.h"
+#include "MyIniFile.h"
+#include "PanelPendientes.h"
 #include "Claves.h"
 #include "Nmalla2.h"
 #include "RegistrosExamen.h"
@@ -59,7 +64,9 @@ protected:
         instalacion_ = nullptr;
     }
 
-    std::unique_ptr<TFExamen> Abre(const std::string& ficha, const fs::path& programa = Programa()) {
+    // `despues` answers the dialogs that follow the login in the start-up.
+    std::unique_ptr<TFExamen> Abre(const std::string& ficha, const fs::path& programa = Programa(),
+                                   std::vector<Dialogos::Respuesta> despues = {}) {
         dialogos.Responde([ficha](QDialog& d) {
             auto& dialogo = dynamic_cast<TFTestDialog&>(d);
             dialogo.edFicha->setText(QString::fromStdString(ficha));
@@ -67,6 +74,7 @@ protected:
             dialogo.btnIniciarClick();
             return 1;
         });
+        for (auto& r : despues) dialogos.Responde(std::move(r));
         ServiciosExamen s;
         s.avisos = &avisos;
         s.dialogos = &dialogos;
@@ -243,6 +251,222 @@ TEST_F(Examen, OpeningAMarkedItemAgainClearsTheMark) {
     const auto tiempos = examen->Paquetes().Registros().Tiempos().SectionCount();
     Clic(*examen, 1);
     EXPECT_EQ(examen->Paquetes().Registros().Tiempos().SectionCount(), tiempos);
+}
+
+// A restart finds the item the examinee was on and the time of all his
+// sittings, whether the last one ended by finishing or was cut off.
+TEST_F(Examen, ARestartOpensTheItemHeWasOnWithTheTimeOfAllSittings) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(TFExamen&)> sesion;  // the first sitting, from the guide closed
+        int reactivo;                           // opened again after the restart; 0 none
+        uint32_t segundos;                      // the clock then
+    };
+    const Caso casos[] = {
+        {"cut off after a save while staying",
+         [this](TFExamen& e) {
+             Clic(e, 1);
+             ahora += 10 * 999;
+             Clic(e, 3);
+             ahora += 20 * 999 + 500;
+             Forma(e).OpcionClick(2);
+             e.Sesion()->GuardaSinSalir();
+             ahora += 40 * 999;  // lost with the crash: never saved
+         },
+         3, 30},
+        {"finished on an item",
+         [this](TFExamen& e) {
+             Clic(e, 2);
+             ahora += 65 * 999;
+             dialogos.Responde([](QDialog&) { return 0; });  // the report
+             e.Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+             e.Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+             ASSERT_TRUE(e.Terminado());
+         },
+         2, 65},
+        {"nothing opened", [](TFExamen&) {}, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove_all(datos.path() / "TESVAR");  // a new examinee's first login
+        {
+            auto examen = Abre("A0001");
+            ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+            examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+            c.sesion(*examen);
+        }
+        ahora += 3600000;  // the machine was off for an hour
+        auto otra = Abre("A0001");
+        ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+        EXPECT_EQ(otra->TextoReloj(), c.segundos ? tiempo::TextoReloj(c.segundos * 999) : "");
+        EXPECT_EQ(otra->ReactivoMostrado(), 0) << "the guide comes first";
+        otra->Despachador().DispatchCommand("AYUDA_CERRAR");
+        EXPECT_EQ(otra->ReactivoMostrado(), c.reactivo);
+        EXPECT_EQ(otra->Malla()->Seleccionada(), c.reactivo);
+        if (c.reactivo == 0) continue;
+        ASSERT_NE(otra->FormaActual(), nullptr);
+        EXPECT_TRUE(otra->FormaActual()->isEnabled());
+        // The clock runs on from there.
+        ahora += 5 * 999;
+        otra->RelojTimer();
+        EXPECT_EQ(otra->TextoReloj(), tiempo::TextoReloj((c.segundos + 5) * 999));
+        // The state file is still a package every reader takes.
+        TFPaquetes copia;
+        const std::string imagen = testsupport::ReadFileBytes(otra->ArchivoEstadoActual());
+        ASSERT_TRUE(copia.OpenPackage(&imagen, claves::PasswordPaquete()));
+        EXPECT_EQ(copia.ItemCount(), 3);
+    }
+}
+
+TEST_F(Examen, TheFinishConfirmationCountsWhatIsPendingAndGoesToTheFirst) {
+    auto examen = Abre("A0001");
+    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+    Clic(*examen, 1);
+    examen->Despachador().DispatchCommand("NUM_REAC");  // item 1 marked
+    Clic(*examen, 2);
+    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+    TPanelPendientes* panel = examen->PanelPendientes();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->Texto()->text().toStdString(), "Reactivos sin contestar: 1\nReactivos marcados: 1");
+    ASSERT_FALSE(panel->BotonIr()->isHidden());
+    // "Go to the first", by keyboard: back to the exam on item 1, not finished.
+    panel->BotonIr()->setFocus();
+    QTest::keyClick(panel->BotonIr(), Qt::Key_Space);
+    EXPECT_FALSE(examen->Terminado());
+    EXPECT_TRUE(examen->PanelDe(Panel::Finalizar)->isHidden());
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_FALSE(examen->Malla()->isHidden());
+    EXPECT_EQ(examen->ReactivoMostrado(), 1);
+    EXPECT_EQ(examen->Malla()->Seleccionada(), 1);
+
+    // Nothing pending: the confirmation says so and offers nothing else.
+    Clic(*examen, 3);
+    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+    EXPECT_EQ(panel->Texto()->text().toStdString(), "Todos los reactivos están contestados y ninguno está marcado.");
+    EXPECT_TRUE(panel->BotonIr()->isHidden());
+    // Going back by "Regresar" hides the counts with the confirmation.
+    examen->Despachador().DispatchCommand("FINALIZAR_CANCELAR");
+    EXPECT_TRUE(panel->isHidden());
+    dialogos.Responde([](QDialog&) { return 0; });
+    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+    examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+    EXPECT_TRUE(examen->Terminado());
+    EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(Examen, TheNumberBoxTogglesTheMarkAndTheCurrentCellShowsIt) {
+    auto examen = Abre("A0003");
+    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+    examen->show();  // the grid redraws a cell whose status changes only on screen
+    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+    TNMalla2& malla = *examen->Malla();
+    // Pixels of a cell: its top-left corner (where the mark goes) and its
+    // face below it, clear of the right-aligned number.
+    const auto esquina = [&](int n) { return malla.Imagen().pixel(((n - 1) % 5) * 21 + 3, ((n - 1) / 5) * 13 + 2); };
+    const auto cara = [&](int n) { return malla.Imagen().pixel(((n - 1) % 5) * 21 + 3, ((n - 1) / 5) * 13 + 10); };
+    Clic(*examen, 1);
+    examen->Despachador().DispatchCommand("NUM_REAC");
+    Clic(*examen, 2);  // item 1: marked, at rest
+    const QRgb marcaEnReposo = esquina(1), caraMarcada = cara(1);
+    const QRgb caraActual = cara(2), esquinaActual = esquina(2);
+
+    struct Paso {
+        const char* accion;
+        const char* estado;  // of item 2 afterwards, in the package and the grid
+    };
+    const Paso pasos[] = {{"NUM_REAC", "2"}, {"NUM_REAC", "1"}, {"derecho", "2"}, {"derecho", "1"}};
+    for (const auto& p : pasos) {
+        if (std::string(p.accion) == "derecho")
+            Clic(*examen, 5, Qt::RightButton);
+        else
+            examen->Despachador().DispatchCommand(p.accion);
+        EXPECT_EQ(examen->Paquetes().ItemStatus(2), p.estado) << p.accion;
+        EXPECT_EQ(malla.CellStatus(2), std::stoi(p.estado)) << p.accion;
+        // The current cell keeps the current face and shows the mark when it has one.
+        const bool marcado = std::string(p.estado) == "2";
+        EXPECT_EQ(cara(2), caraActual) << p.accion;
+        EXPECT_EQ(esquina(2), marcado ? marcaEnReposo : esquinaActual) << p.accion;
+    }
+    EXPECT_NE(caraActual, caraMarcada) << "the current cell must not look like any marked one";
+    EXPECT_NE(esquinaActual, marcaEnReposo);
+    // The state file gets the mark taken away, too.
+    examen->Sesion()->GuardaSinSalir();
+    Clic(*examen, 3);
+    TFPaquetes copia;
+    const std::string imagen = testsupport::ReadFileBytes(examen->ArchivoEstadoActual());
+    ASSERT_TRUE(copia.OpenPackage(&imagen, claves::PasswordPaquete()));
+    EXPECT_EQ(copia.ItemStatus(1), "2");
+    EXPECT_EQ(copia.ItemStatus(2), "1");
+}
+
+// With the settings' lock on, a finished exam opens again read-only with its
+// report; off (the default), the examinee goes on answering.
+TEST_F(Examen, AFinishedExamOpensReadOnlyOnlyWhenTheSettingsLockIt) {
+    for (const bool bloqueo : {false, true}) {
+        SCOPED_TRACE(bloqueo ? "locked" : "not locked");
+        TempDir copia;
+        fs::copy(Programa(), copia.path(), fs::copy_options::recursive);
+        if (bloqueo) {
+            auto lineas = TMyIniFile(copia / "Tesvar0.dat", claves::Claves().ClaveInicio).Lines();
+            const auto seccion = std::find(lineas.begin(), lineas.end(), "[CONFIGURACION]");
+            ASSERT_NE(seccion, lineas.end());
+            lineas.insert(seccion + 1, "BLOQUEAR_AL_TERMINAR=S");
+            SaveListCrypt(copia / "Tesvar0.dat", claves::Claves().ClaveInicio, lineas);
+        }
+        fs::remove_all(datos.path() / "TESVAR");
+        fs::path estado;
+        {
+            auto examen = Abre("A0001", copia.path());
+            ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+            examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+            Clic(*examen, 1);
+            Forma(*examen).OpcionClick(1);
+            dialogos.Responde([](QDialog&) { return 0; });
+            examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+            examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+            ASSERT_TRUE(examen->Terminado());
+            estado = examen->ArchivoEstadoActual();
+        }
+        const std::string antes = testsupport::ReadFileBytes(estado);
+
+        int reportes = 0;
+        const auto reporte = [&reportes](QDialog& d) {
+            EXPECT_NE(dynamic_cast<TFReporte&>(d).htmlReporte->toPlainText().toStdString().find("Total"),
+                      std::string::npos);
+            ++reportes;
+            return 0;
+        };
+        std::vector<Dialogos::Respuesta> despues;
+        if (bloqueo) despues.push_back(reporte);  // shown on opening
+        auto otra = Abre("A0001", copia.path(), std::move(despues));
+        ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+        EXPECT_EQ(reportes, bloqueo ? 1 : 0);
+        otra->Despachador().DispatchCommand("AYUDA_CERRAR");
+        ASSERT_EQ(otra->ReactivoMostrado(), 1);
+        ASSERT_NE(otra->FormaActual(), nullptr);
+        EXPECT_EQ(Forma(*otra).Modelo().Eleccion(), 1);
+        EXPECT_EQ(otra->FormaActual()->isEnabled(), !bloqueo);
+        const auto* aviso = otra->findChild<QLabel*>("lblSoloLectura");
+        EXPECT_EQ(aviso && !aviso->isHidden(), bloqueo);
+        otra->Despachador().DispatchCommand("NUM_REAC");
+        EXPECT_EQ(otra->Paquetes().ItemStatus(1), bloqueo ? "1" : "2");
+        Clic(*otra, 2);
+        EXPECT_EQ(otra->ReactivoMostrado(), 2);
+        EXPECT_EQ(otra->Malla()->CellStatus(2), bloqueo ? 0 : 1);
+        dialogos.Responde(reporte);
+        otra->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+        otra->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+        EXPECT_TRUE(otra->Terminado());
+        EXPECT_EQ(reportes, bloqueo ? 2 : 1);
+        otra.reset();
+        if (bloqueo) {
+            EXPECT_EQ(testsupport::ReadFileBytes(estado), antes) << "nothing written to a locked exam";
+        } else {
+            EXPECT_NE(testsupport::ReadFileBytes(estado), antes);
+        }
+    }
 }
 
 // A machine without a sound output: the item's prompt cannot be heard, so

@@ -54,9 +54,10 @@ public:
     void MuestraHojaFormulario(const std::string&) override {}
     int CeldaSeleccionada() const override { return 0; }
     void MoveByKey(int) override {}
-    void MarcaCelda(int) override {}
+    void MarcaCelda(int, int) override {}
     int ItemCount() const override { return 0; }
     int ReactivoActual() const override { return 0; }
+    std::string ItemStatus(int) const override { return "0"; }
     void StoreItemStatus(int, const std::string&) override {}
     void Finaliza() override {}
     bool Finalizando() const override { return false; }
