@@ -12,6 +12,7 @@
 #include "SfsJournal.h"
 #include "TSFSFileStream.h"
 #include "TSingleFileSystem.h"
+#include "Instalacion.h"
 #include "ToolCommand.h"
 #include "Win1252.h"
 
@@ -21,10 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPackUsage = "pack OUT DIR [--password P] [--compression N]";
-const char* const kUnpackUsage = "unpack IMAGE DIR [--password P]";
-const char* const kLsUsage = "ls IMAGE [--password P]";
-const char* const kCatUsage = "cat IMAGE ENTRY [--password P]";
-const char* const kCheckUsage = "check IMAGE [--password P]";
+const char* const kUnpackUsage = "unpack IMAGE DIR [--password P] [--keys FILE | --program-folder DIR]";
+const char* const kLsUsage = "ls IMAGE [--password P] [--keys FILE | --program-folder DIR]";
+const char* const kCatUsage = "cat IMAGE ENTRY [--password P] [--keys FILE | --program-folder DIR]";
+const char* const kCheckUsage = "check IMAGE [--password P] [--keys FILE | --program-folder DIR]";
 
 // Entries with a password of their own are answered from --password, once.
 class OptionPassword : public IPasswordQuery {
@@ -51,7 +52,7 @@ std::string TakePassword(std::vector<std::string>& args) {
 // Loads an image read-only; a wrong password is an error of its own. A hot
 // journal beside the file (a save cut short) is rolled back first, as the
 // player does, unless `image` gives the bytes to load.
-std::unique_ptr<TSingleFileSystem> OpenImage(const std::string& path, const std::string& password,
+std::unique_ptr<TSingleFileSystem> OpenImage(const std::string& path, const std::string& password, bool given,
                                              std::optional<std::vector<uint8_t>> image = std::nullopt) {
     auto container = std::make_unique<TSingleFileSystem>(password);
     try {
@@ -65,7 +66,8 @@ std::unique_ptr<TSingleFileSystem> OpenImage(const std::string& path, const std:
         throw ToolError(path + ": " + e.what());
     }
     if (!container->PasswordValid())
-        throw ToolError(path + ": wrong password" + std::string(password.empty() ? " (none given)" : ""));
+        throw ToolError(path + ": wrong password" +
+                        std::string(given ? "" : " (none given; the installation's package password was tried)"));
     container->SetReadOnly(true);
     return container;
 }
@@ -114,9 +116,10 @@ int Pack(std::vector<std::string> args) {
 }
 
 int Unpack(std::vector<std::string> args) {
-    const std::string password = TakePassword(args);
+    bool given = false;
+    const std::string password = TakePackagePassword(args, &given);
     ExpectPositional(args, 2, 2, kUnpackUsage);
-    auto container = OpenImage(args[0], password);
+    auto container = OpenImage(args[0], password, given);
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
     try {
@@ -128,9 +131,10 @@ int Unpack(std::vector<std::string> args) {
 }
 
 int Ls(std::vector<std::string> args) {
-    const std::string password = TakePassword(args);
+    bool given = false;
+    const std::string password = TakePackagePassword(args, &given);
     ExpectPositional(args, 1, 1, kLsUsage);
-    auto container = OpenImage(args[0], password);
+    auto container = OpenImage(args[0], password, given);
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
     const auto& dir = container->Directory();
@@ -161,9 +165,10 @@ int Ls(std::vector<std::string> args) {
 }
 
 int Cat(std::vector<std::string> args) {
-    const std::string password = TakePassword(args);
+    bool given = false;
+    const std::string password = TakePackagePassword(args, &given);
     ExpectPositional(args, 2, 2, kCatUsage);
-    auto container = OpenImage(args[0], password);
+    auto container = OpenImage(args[0], password, given);
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
     try {
@@ -200,7 +205,8 @@ void ReportHotJournal(const std::string& path, const sfs::HotJournal& journal, u
 }
 
 int Check(std::vector<std::string> args) {
-    const std::string password = TakePassword(args);
+    bool given = false;
+    const std::string password = TakePackagePassword(args, &given);
     ExpectPositional(args, 1, 1, kCheckUsage);
     std::vector<uint8_t> image;
     std::optional<sfs::HotJournal> journal;
@@ -214,7 +220,7 @@ int Check(std::vector<std::string> args) {
     }
     const uint64_t sizeNow = image.size();
     if (journal) sfs::ApplyJournal(*journal, image);
-    auto container = OpenImage(args[0], password, std::move(image));
+    auto container = OpenImage(args[0], password, given, std::move(image));
     if (journal) ReportHotJournal(args[0], *journal, sizeNow, container->Pages().PageSize());
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);

@@ -4,6 +4,7 @@
 
 #include "DespachadorComandos.h"
 #include "NumeroTexto.h"
+#include "ReporteExamen.h"
 #include "UPaquetes.h"
 #include "UUtils.h"
 #include "Win1252.h"
@@ -246,5 +247,5 @@ void TSesionExamen::Finish() {
     GuardaAlFinalizar();
     paquetes_.LogEvent("\"MSG08: Termina examen.\",FICHA,PRUEBAT1" + Identificacion());
     if (auto areas = servicios_.areas())
-        pantalla_.MuestraReporte(win1252::ToUtf8(paquetes_.ScoreSummary(*areas)));
+        pantalla_.MuestraReporte(win1252::ToUtf8(TablaReporte(paquetes_, *areas)));
 }

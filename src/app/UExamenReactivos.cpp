@@ -291,6 +291,8 @@ std::optional<std::vector<std::string>> TFExamen::LoadAreaList() {
 void TFExamen::MuestraReporte(const std::string& html) {
     TFReporte reporte(this);
     reporte.SetFondo(QPixmap(QString::fromStdString(TextoRuta(carpetaPrograma_ / "SKINS" / "fondo_reporte.png"))));
-    reporte.SetHtml(html);
+    reporte.SetDatos({win1252::ToUtf8(nombre_), win1252::ToUtf8(ficha_), FechaHoy(), html});
+    // Beside the state file, where the school collects its records.
+    reporte.SetArchivoPdf(carpetaTrabajo_ / win1252::ToPath("Reporte" + ficha_ + ".pdf"));
     dialogos_.Ejecuta(reporte);
 }
