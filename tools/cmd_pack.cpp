@@ -8,11 +8,11 @@
 #include <iterator>
 #include <optional>
 
+#include "Instalacion.h"
 #include "SfsCheck.h"
 #include "SfsJournal.h"
 #include "TSFSFileStream.h"
 #include "TSingleFileSystem.h"
-#include "Instalacion.h"
 #include "ToolCommand.h"
 #include "Win1252.h"
 
@@ -66,8 +66,9 @@ std::unique_ptr<TSingleFileSystem> OpenImage(const std::string& path, const std:
         throw ToolError(path + ": " + e.what());
     }
     if (!container->PasswordValid())
-        throw ToolError(path + ": wrong password" +
-                        std::string(given ? "" : " (none given; the installation's package password was tried)"));
+        throw ToolError(
+            path + ": wrong password" +
+            std::string(given ? "" : " (none given; the installation's package password was tried)"));
     container->SetReadOnly(true);
     return container;
 }
@@ -102,7 +103,8 @@ int Pack(std::vector<std::string> args) {
         TSingleFileSystem container(password, 4096, 8, static_cast<uint8_t>(compression));
         for (const fs::path& relative : files) {
             std::string name;
-            for (const auto& part : relative) name += (name.empty() ? "" : "\\") + win1252::FromUtf8(part.string());
+            for (const auto& part : relative)
+                name += (name.empty() ? "" : "\\") + win1252::FromUtf8(part.string());
             TFileStream source(dir / relative, TFileStream::fmOpenRead);
             TSFSFileStream entry(container, name, fmSFSCreate, compression);
             entry.LoadFromStream(source);
@@ -157,9 +159,9 @@ int Ls(std::vector<std::string> args) {
         }
         char attributes[16];
         std::snprintf(attributes, sizeof attributes, "0x%02X", e.attributes);
-        std::cout << win1252::ToUtf8(path) << (e.IsFolder() ? "\\" : "") << "\t" << size << "\t" << compression << "\t"
-                  << attributes << "\t" << FormatTime(e.created) << "\t" << FormatTime(e.written) << "\t"
-                  << FormatTime(e.accessed) << "\n";
+        std::cout << win1252::ToUtf8(path) << (e.IsFolder() ? "\\" : "") << "\t" << size << "\t"
+                  << compression << "\t" << attributes << "\t" << FormatTime(e.created) << "\t"
+                  << FormatTime(e.written) << "\t" << FormatTime(e.accessed) << "\n";
     }
     return failures ? 1 : 0;
 }
@@ -172,7 +174,8 @@ int Cat(std::vector<std::string> args) {
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
     try {
-        TSFSFileStream s(*container, win1252::FromUtf8(args[1]), fmSFSOpenRead, kSFSDefaultCompression, password);
+        TSFSFileStream s(*container, win1252::FromUtf8(args[1]), fmSFSOpenRead, kSFSDefaultCompression,
+                         password);
         std::vector<char> buffer(1 << 20);
         int64_t n;
         while ((n = s.Read(buffer.data(), static_cast<int64_t>(buffer.size()))) > 0)
@@ -190,9 +193,9 @@ int Cat(std::vector<std::string> args) {
 void ReportHotJournal(const std::string& path, const sfs::HotJournal& journal, uint64_t sizeNow,
                       int32_t pageSize) {
     std::cout << "hot journal " << sfs::JournalPath(path).string()
-              << ": a save was cut short; rolling it back restores " << journal.RestoredBytes() << " bytes in "
-              << journal.records.size() << " ranges and sets the size from " << sizeNow << " back to "
-              << journal.originalSize << " bytes\n";
+              << ": a save was cut short; rolling it back restores " << journal.RestoredBytes()
+              << " bytes in " << journal.records.size() << " ranges and sets the size from " << sizeNow
+              << " back to " << journal.originalSize << " bytes\n";
     const auto page = [&](uint64_t offset) {
         return offset < sfs::part::kSize + static_cast<uint64_t>(pageSize)
                    ? 0
@@ -235,10 +238,14 @@ int Check(std::vector<std::string> args) {
 }
 
 ToolCommandRegistration pack({"pack", kPackUsage, "a folder tree into a new container image", Pack});
-ToolCommandRegistration unpack({"unpack", kUnpackUsage, "every entry of a container image into a folder", Unpack});
-ToolCommandRegistration ls({"ls", kLsUsage, "entries of a container image with sizes, compression and times", Ls});
+ToolCommandRegistration unpack({"unpack", kUnpackUsage, "every entry of a container image into a folder",
+                                Unpack});
+ToolCommandRegistration ls({"ls", kLsUsage, "entries of a container image with sizes, compression and times",
+                            Ls});
 ToolCommandRegistration cat({"cat", kCatUsage, "one entry of a container image to standard output", Cat});
-ToolCommandRegistration check({"check", kCheckUsage, "checksums, bitmaps, page maps and data of a container image, and a hot journal beside it", Check});
+ToolCommandRegistration check(
+    {"check", kCheckUsage,
+     "checksums, bitmaps, page maps and data of a container image, and a hot journal beside it", Check});
 
 }  // namespace
 }  // namespace tool

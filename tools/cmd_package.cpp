@@ -149,7 +149,8 @@ std::string Pad(const std::string& utf8, std::size_t width) {
 
 const char* const kItemsUsage = "items STATEFILE [--password P] [--keys FILE | --program-folder DIR]";
 const char* const kSummaryUsage =
-    "summary STATEFILE AREAS [PACKAGE_NUMBER] [--roster FILE] [--password P] [--keys FILE | --program-folder DIR] "
+    "summary STATEFILE AREAS [PACKAGE_NUMBER] [--roster FILE] [--password P] [--keys FILE | --program-folder "
+    "DIR] "
     "[--text] [--pdf OUT.pdf]";
 const char* const kResultsUsage =
     "results STATEFILE... [--csv|--json] [--password P] [--keys FILE | --program-folder DIR]";
@@ -183,8 +184,10 @@ RegistroFicha BuscaEnRoster(const std::string& ficha, const std::filesystem::pat
         if (!std::filesystem::exists(rosterDado)) throw ToolError(rosterDado + ": no such roster");
         candidatos.push_back(rosterDado);
     } else {
-        candidatos.push_back(estado.parent_path().empty() ? "Tesvar1.dat" : estado.parent_path() / "Tesvar1.dat");
-        if (!carpetaPrograma.empty()) candidatos.push_back(std::filesystem::path(carpetaPrograma) / "Tesvar1.dat");
+        candidatos.push_back(estado.parent_path().empty() ? "Tesvar1.dat"
+                                                          : estado.parent_path() / "Tesvar1.dat");
+        if (!carpetaPrograma.empty())
+            candidatos.push_back(std::filesystem::path(carpetaPrograma) / "Tesvar1.dat");
     }
     RegistroFicha r;
     for (const auto& roster : candidatos) {
@@ -207,8 +210,8 @@ RegistroFicha BuscaEnRoster(const std::string& ficha, const std::filesystem::pat
 
 // The report as the player shows it, on a page of PDF. The date is the day
 // the state file was last written, the day of the exam.
-void EscribePdf(const std::string& archivo, const std::filesystem::path& estado, const RegistroFicha& registro,
-                std::vector<std::string> areas, TFPaquetes& paquetes) {
+void EscribePdf(const std::string& archivo, const std::filesystem::path& estado,
+                const RegistroFicha& registro, std::vector<std::string> areas, TFPaquetes& paquetes) {
     // The tool has no screen of its own; fonts need a GUI application object.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
@@ -258,7 +261,8 @@ int Summary(std::vector<std::string> args) {
                             "; give PACKAGE_NUMBER");
         numeroPaquete = registro.paquete;
         if (numeroPaquete.empty())
-            throw ToolError("student " + Ficha(estado) + " has no package number in " + registro.roster.string());
+            throw ToolError("student " + Ficha(estado) + " has no package number in " +
+                            registro.roster.string());
     }
 
     TFPaquetes paquetes;

@@ -1,10 +1,10 @@
 // tesvar-tool: builds and checks what the exam player reads.
-#include "ToolCommand.h"
-
 #include <algorithm>
 #include <cctype>
 #include <exception>
 #include <iostream>
+
+#include "ToolCommand.h"
 
 namespace tool {
 
@@ -35,9 +35,11 @@ bool TakeOption(std::vector<std::string>& args, const std::string& option, std::
     return true;
 }
 
-void ExpectPositional(const std::vector<std::string>& args, size_t min, size_t max, const std::string& usage) {
+void ExpectPositional(const std::vector<std::string>& args, size_t min, size_t max,
+                      const std::string& usage) {
     for (const auto& a : args)
-        if (a.size() > 1 && a.rfind("--", 0) == 0) throw UsageError("unknown option " + a + "; usage: " + usage);
+        if (a.size() > 1 && a.rfind("--", 0) == 0)
+            throw UsageError("unknown option " + a + "; usage: " + usage);
     if (args.size() < min || args.size() > max) throw UsageError("wrong arguments; usage: " + usage);
 }
 
@@ -71,12 +73,14 @@ const OptionHelp kOptionHelp[] = {
     {"pack", "--password", "enciphers the new image with this password (none: not enciphered)"},
     {"", "--keys", "the installation's key file (default: the keys compiled into the program)"},
     {"skin-view", "--keys", "keys of the calculator to press in turn, e.g. \"2 + 3 =\""},
-    {"", "--program-folder", "the installation's program folder, whose key file is used (summary also looks for the roster there)"},
+    {"", "--program-folder",
+     "the installation's program folder, whose key file is used (summary also looks for the roster there)"},
     {"", "--compression", "compression type of every entry, 0 (none) to 255"},
     {"", "--text", "plain text instead of HTML"},
     {"", "--pdf", "also write the score report (examinee, date, points and maximum points) as a PDF file"},
-    {"", "--roster", "the roster that gives the package number (default: Tesvar1.dat beside the state file, "
-                     "then in --program-folder)"},
+    {"", "--roster",
+     "the roster that gives the package number (default: Tesvar1.dat beside the state file, "
+     "then in --program-folder)"},
     {"", "--csv", "comma-separated values (the default)"},
     {"", "--json", "a JSON array of objects"},
     {"", "--key", "the list key: the roster's, the settings file's, or a number from 0 to 65535"},
@@ -116,7 +120,8 @@ std::vector<std::string> OptionsOf(const std::string& usage) {
     std::vector<std::string> options;
     for (std::size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at + 2)) {
         std::size_t end = at + 2;
-        while (end < usage.size() && (std::isalnum(static_cast<unsigned char>(usage[end])) || usage[end] == '-'))
+        while (end < usage.size() &&
+               (std::isalnum(static_cast<unsigned char>(usage[end])) || usage[end] == '-'))
             ++end;
         const std::string option = usage.substr(at, end - at);
         if (option.size() > 2 && std::find(options.begin(), options.end(), option) == options.end())
@@ -131,7 +136,8 @@ void PrintCommandHelp(const ToolCommand& c, std::ostream& out) {
     while (start < c.usage.size()) {
         std::size_t end = c.usage.find('\n', start);
         if (end == std::string::npos) end = c.usage.size();
-        out << (start == 0 ? "usage: " : "       ") << "tesvar-tool " << c.usage.substr(start, end - start) << "\n";
+        out << (start == 0 ? "usage: " : "       ") << "tesvar-tool " << c.usage.substr(start, end - start)
+            << "\n";
         start = end + 1;
     }
     out << "\n" << c.summary << "\n";
@@ -140,8 +146,8 @@ void PrintCommandHelp(const ToolCommand& c, std::ostream& out) {
     out << "\noptions:\n";
     for (const auto& option : options) {
         const char* text = OptionText(c.name, option);
-        out << "  " << option << (text ? std::string(option.size() < 18 ? 18 - option.size() : 1, ' ') + text : "")
-            << "\n";
+        out << "  " << option
+            << (text ? std::string(option.size() < 18 ? 18 - option.size() : 1, ' ') + text : "") << "\n";
     }
 }
 
@@ -165,7 +171,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     args.erase(args.begin());
-    if (std::find_if(args.begin(), args.end(), [](auto& a) { return a == "--help" || a == "-h"; }) != args.end()) {
+    if (std::find_if(args.begin(), args.end(), [](auto& a) { return a == "--help" || a == "-h"; }) !=
+        args.end()) {
         PrintCommandHelp(*it, std::cout);
         return 0;
     }

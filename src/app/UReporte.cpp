@@ -98,7 +98,8 @@ bool TFReporte::GuardaPdf() {
     lblPdf->setText(QStringLiteral("Guardado: ") + nombre);
     // The whole path, for whoever collects the reports.
     lblPdf->setToolTip(QString::fromStdString(archivoPdf_.string()));
-    btnPdf->setAccessibleDescription(QStringLiteral("Guardado en ") + QString::fromStdString(archivoPdf_.string()));
+    btnPdf->setAccessibleDescription(QStringLiteral("Guardado en ") +
+                                     QString::fromStdString(archivoPdf_.string()));
     return true;
 }
 

@@ -34,7 +34,10 @@ public:
 
     // The window's background picture (Image1); without one a plain dark
     // card is painted.
-    void SetFondo(const QPixmap& fondo) { fondo_ = fondo; update(); }
+    void SetFondo(const QPixmap& fondo) {
+        fondo_ = fondo;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -16,7 +16,8 @@ std::vector<double> PuntosMaximos(TFPaquetes& paquetes) {
         try {
             std::string documento;
             auto modelo = CrearModeloReactivo(numtext::StrToInt(paquetes.ItemField(n, 2)));
-            if (modelo && paquetes.FetchItem(n, documento) && modelo->Load(documento)) puntos = modelo->Puntos();
+            if (modelo && paquetes.FetchItem(n, documento) && modelo->Load(documento))
+                puntos = modelo->Puntos();
         } catch (const std::exception&) {
             // A damaged item still stands in the table, with the default points.
         }

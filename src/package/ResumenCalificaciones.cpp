@@ -92,8 +92,8 @@ std::string ResumenHtml(const Resumen& resumen) {
         }
         html += kFinFila;
     }
-    html += std::string(kFilaCabecera) + kCeldaTotal + kCeldaNegrita + numtext::FloatToFixed(resumen.total, 2) +
-            kFinCeldaNegrita;
+    html += std::string(kFilaCabecera) + kCeldaTotal + kCeldaNegrita +
+            numtext::FloatToFixed(resumen.total, 2) + kFinCeldaNegrita;
     if (resumen.conMaximos)
         html += std::string(kCeldaNegrita) + numtext::FloatToFixed(resumen.totalMaximo, 2) + kFinCeldaNegrita;
     html += std::string(kFinFila) + kFinCuerpo + kFinTabla;
