@@ -46,7 +46,8 @@ QSize CheckSkinPicture(const std::string& pathOrName, bool fromResource) {
     const QSize size = reader.canRead() ? reader.size() : QSize();
     if (!size.isValid()) {
         if (fromResource) throw SkinError("picture '" + pathOrName + "' is not in the program");
-        throw SkinError("picture \"" + pathOrName + "\" cannot be read: " + reader.errorString().toStdString());
+        throw SkinError("picture \"" + pathOrName +
+                        "\" cannot be read: " + reader.errorString().toStdString());
     }
     return size;
 }

@@ -70,8 +70,8 @@ TEST(ScoreSummary, UnreadableAreaLineGivesTheConversionError) {
 TEST(ScoreSummary, MaximumPointsPerAreaOverItsItems) {
     const std::vector<std::string> puntajes = {"2", "0.5", "", "1"};
     const std::vector<double> maximos = {2, 1, 3, 1.5};
-    std::vector<std::string> areas = {"Ciencias,0,0,1.5", "Uno y dos,1,2,0", "Tres a nueve,3,9,0", "Todo,1,4,0",
-                                      "Fuera,7,9,0"};
+    std::vector<std::string> areas = {"Ciencias,0,0,1.5", "Uno y dos,1,2,0", "Tres a nueve,3,9,0",
+                                      "Todo,1,4,0", "Fuera,7,9,0"};
     const Resumen r = CalcularResumen(puntajes, areas, maximos);
     ASSERT_TRUE(r.conMaximos);
     ASSERT_EQ(r.filas.size(), 5u);
@@ -83,7 +83,8 @@ TEST(ScoreSummary, MaximumPointsPerAreaOverItsItems) {
     const std::string html = ResumenHtml(r);
     EXPECT_NE(html.find("<th>Calificaci&oacute;n (puntos)</th><th>M&aacute;ximo (puntos)</th></tr>"),
               std::string::npos);
-    EXPECT_NE(html.find("<td>&nbsp;&nbsp;Uno y dos</td><td>2.50</td><td>3.00</td></tr>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>&nbsp;&nbsp;Uno y dos</td><td>2.50</td><td>3.00</td></tr>"), std::string::npos)
+        << html;
     EXPECT_NE(html.find("<td>Ciencias</td><td>&nbsp;</td><td>&nbsp;</td></tr>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td><B>8.50</B></td><td><B>15.00</B></td></tr></tbody>"), std::string::npos) << html;
 
