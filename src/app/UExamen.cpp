@@ -38,19 +38,14 @@ QSize CargaImagen(QLabel* destino, const std::filesystem::path& ruta) {
 
 namespace {
 
-const std::vector<std::string> kTeclasCalculadora = {"CALCULADORA_0",        "CALCULADORA_1",
-                                                     "CALCULADORA_2",        "CALCULADORA_3",
-                                                     "CALCULADORA_4",        "CALCULADORA_5",
-                                                     "CALCULADORA_6",        "CALCULADORA_7",
-                                                     "CALCULADORA_8",        "CALCULADORA_9",
-                                                     "CALCULADORA_PUNTO",    "CALCULADORA_SUMA",
-                                                     "CALCULADORA_RESTA",    "CALCULADORA_MULTIPLICACION",
-                                                     "CALCULADORA_DIVISION", "CALCULADORA_POTENCIA",
-                                                     "CALCULADORA_SEN",      "CALCULADORA_COS",
-                                                     "CALCULADORA_TAN",      "CALCULADORA_RAIZ",
-                                                     "CALCULADORA_MASMENOS", "CALCULADORA_IGUAL",
-                                                     "CALCULADORA_C",        "CALCULADORA_BORRA",
-                                                     "CALCULADORA_EXP",      "CALCULADORA_LOG"};
+const std::vector<std::string> kTeclasCalculadora = {
+    "CALCULADORA_0",    "CALCULADORA_1",     "CALCULADORA_2",     "CALCULADORA_3",
+    "CALCULADORA_4",    "CALCULADORA_5",     "CALCULADORA_6",     "CALCULADORA_7",
+    "CALCULADORA_8",    "CALCULADORA_9",     "CALCULADORA_PUNTO", "CALCULADORA_SUMA",
+    "CALCULADORA_RESTA", "CALCULADORA_MULTIPLICACION", "CALCULADORA_DIVISION", "CALCULADORA_POTENCIA",
+    "CALCULADORA_SEN",  "CALCULADORA_COS",   "CALCULADORA_TAN",   "CALCULADORA_RAIZ",
+    "CALCULADORA_MASMENOS", "CALCULADORA_IGUAL", "CALCULADORA_C",  "CALCULADORA_BORRA",
+    "CALCULADORA_EXP",  "CALCULADORA_LOG"};
 
 // The saved indicator: a thin line in the strip between the item area and the
 // menu bar, right-aligned; a failure goes over the foot of the item area.
@@ -73,8 +68,8 @@ TFExamen::TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servic
       carpetaDatosUsuario_(servicios.carpetaDatosUsuario) {
     setObjectName("FExamen");
     setWindowTitle(QStringLiteral("TESVAR"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
     QPalette negro = palette();
     negro.setColor(QPalette::Window, Qt::black);
@@ -157,15 +152,15 @@ bool TFExamen::FormCreate() {
 
     paquetes_ = std::make_unique<TFPaquetes>();
     paquetes_->SetNotificador(&avisos_);
-    despachador_ = std::make_unique<DespachadorComandos>(
-        static_cast<PantallaExamen&>(*this), static_cast<ExamenEnCurso&>(*this), carpetaPrograma_, reloj_);
+    despachador_ = std::make_unique<DespachadorComandos>(static_cast<PantallaExamen&>(*this),
+                                                         static_cast<ExamenEnCurso&>(*this), carpetaPrograma_, reloj_);
     {
         ServiciosSesion s;
         s.reloj = reloj_;
         s.archivoEstado = [this] { return ArchivoEstadoActual(); };
         s.areas = [this] { return LoadAreaList(); };
-        sesion_ = std::make_unique<TSesionExamen>(*paquetes_, *despachador_,
-                                                  static_cast<PantallaSesion&>(*this), avisos_, std::move(s));
+        sesion_ = std::make_unique<TSesionExamen>(*paquetes_, *despachador_, static_cast<PantallaSesion&>(*this),
+                                                  avisos_, std::move(s));
     }
     setFixedSize(900, 600);
     move(0, 0);
@@ -234,32 +229,31 @@ void TFExamen::ConstruyePaneles() {
         marco->move(x, y);
         marco->setVisible(visible);
     };
-    auto construye = [&](auto*& destino, const char* nombre, const char* archivo,
-                         std::vector<std::string> validos, bool easyMove, int x, int y, bool visible) {
+    auto construye = [&](auto*& destino, const char* nombre, const char* archivo, std::vector<std::string> validos,
+                         bool easyMove, int x, int y, bool visible) {
         using Marco = std::remove_pointer_t<std::remove_reference_t<decltype(destino)>>;
         auto marco = std::make_unique<Marco>(Panel1);
         prepara(marco.get(), nombre, archivo, std::move(validos), easyMove, x, y, visible);
         destino = marco.release();
     };
 
-    construye(NumReacFrame, "NumReacFrame", "skin_num_reac.ini", {"NUM_REAC_IZQ", "NUM_REAC_DER", "NUM_REAC"},
-              false, 16, 547, false);
-    construye(MenuHorizontalFrame, "MenuHorizontalFrame", "skin_menu_horizontal.ini",
-              {"MENU_HORIZONTAL_GUIA"}, false, 130, 554, true);
-    construye(AyudaInterfazFrame, "AyudaInterfazFrame", "skin_ayuda_forma_responder.ini", {}, true, 138, 148,
-              false);
+    construye(NumReacFrame, "NumReacFrame", "skin_num_reac.ini", {"NUM_REAC_IZQ", "NUM_REAC_DER", "NUM_REAC"}, false,
+              16, 547, false);
+    construye(MenuHorizontalFrame, "MenuHorizontalFrame", "skin_menu_horizontal.ini", {"MENU_HORIZONTAL_GUIA"},
+              false, 130, 554, true);
+    construye(AyudaInterfazFrame, "AyudaInterfazFrame", "skin_ayuda_forma_responder.ini", {}, true, 138, 148, false);
     AyudaInterfazFrame->ScrollBox1->move(40, 50);
     AyudaInterfazFrame->SubSkinFrame1->hide();
     AyudaInterfazFrame->SubSkinFrame2->hide();
-    construye(GuiaFrame, "GuiaFrame", "skin_ayuda.ini",
-              {"AYUDA_SIGUIENTE", "AYUDA_NUM_DIAPOSITIVA", "AYUDA_CERRAR"}, true, 1, 1, true);
+    construye(GuiaFrame, "GuiaFrame", "skin_ayuda.ini", {"AYUDA_SIGUIENTE", "AYUDA_NUM_DIAPOSITIVA", "AYUDA_CERRAR"},
+              true, 1, 1, true);
     GuiaFrame->ScrollBox1->move(20, 60);
     GuiaFrame->SubSkinFrame1->hide();
     GuiaFrame->SubSkinFrame2->hide();
     construye(FinalizarFrame, "FinalizarFrame", "skin_finalizar_ventana.ini",
               {"FINALIZAR_ACEPTAR", "FINALIZAR_CANCELAR"}, false, 465, 400, false);
-    construye(InfoPersonalFrame, "InfoPersonalFrame", "skin_info_personal.ini", {"INFO_PERSONAL_CERRAR"},
-              true, 345, 255, false);
+    construye(InfoPersonalFrame, "InfoPersonalFrame", "skin_info_personal.ini", {"INFO_PERSONAL_CERRAR"}, true, 345,
+              255, false);
     construye(FormularioFrame, "FormularioFrame", "skin_formulario.ini", {}, true, 260, 195, false);
     FormularioFrame->ScrollBox1->setGeometry(207, 60, 290, 271);
     FormularioFrame->ScrollBox1->hide();
@@ -267,8 +261,8 @@ void TFExamen::ConstruyePaneles() {
     // The sheet buttons are part of the formula panel; without their skin the
     // panel has no buttons.
     prepara(FormularioFrame->SubSkinFrame1, "SubSkinFrame1", "skin_formulario_nivel1.ini",
-            {"FORMULARIO_NIVEL1_FACTORESDECONVERSION", "FORMULARIO_NIVEL1_FISICA",
-             "FORMULARIO_NIVEL1_MATEMATICAS", "FORMULARIO_NIVEL1_QUIMICA"},
+            {"FORMULARIO_NIVEL1_FACTORESDECONVERSION", "FORMULARIO_NIVEL1_FISICA", "FORMULARIO_NIVEL1_MATEMATICAS",
+             "FORMULARIO_NIVEL1_QUIMICA"},
             true, 11, 62, true);
     {
         auto calculadora = std::make_unique<TSkinFrameCalculator>(Panel1);
@@ -281,8 +275,7 @@ void TFExamen::ConstruyePaneles() {
         calculadora->move(440, 271);
         CalculadoraFrame = calculadora.release();
     }
-    construye(RelojFrame, "RelojFrame", "skin_reloj.ini", {"RELOJ_TIEMPO", "RELOJ_PAQUETES"}, false, 21, 45,
-              true);
+    construye(RelojFrame, "RelojFrame", "skin_reloj.ini", {"RELOJ_TIEMPO", "RELOJ_PAQUETES"}, false, 21, 45, true);
 }
 
 void TFExamen::EntradasPersonales() {
@@ -328,26 +321,16 @@ void TFExamen::closeEvent(QCloseEvent* e) {
 
 QWidget* TFExamen::PanelDe(Panel panel) const {
     switch (panel) {
-        case Panel::Calculadora:
-            return CalculadoraFrame;
-        case Panel::Formulario:
-            return FormularioFrame;
-        case Panel::InfoPersonal:
-            return InfoPersonalFrame;
-        case Panel::AyudaInterfaz:
-            return AyudaInterfazFrame;
-        case Panel::Guia:
-            return GuiaFrame;
-        case Panel::Finalizar:
-            return FinalizarFrame;
-        case Panel::Malla:
-            return NMalla21;
-        case Panel::NumReac:
-            return NumReacFrame;
-        case Panel::Reloj:
-            return RelojFrame;
-        case Panel::AreaReactivo:
-            return pnlPreview;
+        case Panel::Calculadora: return CalculadoraFrame;
+        case Panel::Formulario: return FormularioFrame;
+        case Panel::InfoPersonal: return InfoPersonalFrame;
+        case Panel::AyudaInterfaz: return AyudaInterfazFrame;
+        case Panel::Guia: return GuiaFrame;
+        case Panel::Finalizar: return FinalizarFrame;
+        case Panel::Malla: return NMalla21;
+        case Panel::NumReac: return NumReacFrame;
+        case Panel::Reloj: return RelojFrame;
+        case Panel::AreaReactivo: return pnlPreview;
     }
     return nullptr;
 }
@@ -421,6 +404,4 @@ void TFExamen::ProcesaEventos() { QApplication::processEvents(); }
 
 int TFExamen::ItemCount() const { return paquetes_ ? paquetes_->ItemCount() : 0; }
 
-void TFExamen::StoreItemStatus(int reactivo, const std::string& estado) {
-    paquetes_->StoreItemStatus(reactivo, estado);
-}
+void TFExamen::StoreItemStatus(int reactivo, const std::string& estado) { paquetes_->StoreItemStatus(reactivo, estado); }

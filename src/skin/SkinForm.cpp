@@ -229,8 +229,7 @@ QPoint TSkinForm::KeepGrip(QPoint hostPos) const {
         return std::clamp(value, lo, hi);
     };
     const QPoint held = hostPos + grip_;
-    return QPoint(clamp(held.x(), start.x(), parent->width()), clamp(held.y(), start.y(), parent->height())) -
-           grip_;
+    return QPoint(clamp(held.x(), start.x(), parent->width()), clamp(held.y(), start.y(), parent->height())) - grip_;
 }
 
 void TSkinForm::mousePressEvent(QMouseEvent* e) {
