@@ -17,19 +17,19 @@ std::string TablaReporte(TFPaquetes& paquetes, std::vector<std::string>& areas) 
 
 std::string FechaHoy() { return QDate::currentDate().toString("dd/MM/yyyy").toStdString(); }
 
-std::string LineaExaminado(const DatosReporte& datos) {
-    return "Nombre: " + datos.nombre + "    Ficha: " + datos.ficha;
+std::string HtmlReporte(const DatosReporte& datos, const std::string& color) {
+    const auto texto = [](const std::string& utf8) {
+        return QString::fromStdString(utf8).toHtmlEscaped().toStdString();
+    };
+    return "<p style=\"color:" + color + ";font-family:Arial;font-size:12px\">Nombre: " + texto(datos.nombre) +
+           "<br>Ficha: " + texto(datos.ficha) + "<br>Fecha: " + texto(datos.fecha) + "</p>" + datos.tablaHtml;
 }
-
-std::string LineaFecha(const DatosReporte& datos) { return "Fecha: " + datos.fecha; }
 
 void EscribeReportePdf(const DatosReporte& datos, const std::filesystem::path& archivo) {
     const QString ruta = QString::fromStdString(archivo.string());
-    const auto texto = [](const std::string& utf8) { return QString::fromStdString(utf8).toHtmlEscaped(); };
     // The table keeps its own colours; on paper the page is white.
-    const QString html = QStringLiteral("<h2>Calificaci&oacute;n</h2><p>") + texto(LineaExaminado(datos)) +
-                         QStringLiteral("<br>") + texto(LineaFecha(datos)) + QStringLiteral("</p>") +
-                         QString::fromStdString(datos.tablaHtml);
+    const QString html =
+        QStringLiteral("<h2>Calificaci&oacute;n</h2>") + QString::fromStdString(HtmlReporte(datos, "black"));
     // A report left from before must not pass for this one.
     QFile::remove(ruta);
     {

@@ -24,9 +24,9 @@ std::string TablaReporte(TFPaquetes& paquetes, std::vector<std::string>& areas);
 // Today's date as the report shows it.
 std::string FechaHoy();
 
-// The examinee's lines as the report shows them (UTF-8).
-std::string LineaExaminado(const DatosReporte& datos);
-std::string LineaFecha(const DatosReporte& datos);
+// The examinee's lines above the table, in `color` (a CSS colour), then the
+// table: the report's HTML (UTF-8).
+std::string HtmlReporte(const DatosReporte& datos, const std::string& color);
 
 // The whole report (title, examinee, date, table) as one A4 page of PDF at
 // `archivo`, replacing what was there. Needs a GUI application object (for

@@ -168,12 +168,18 @@ bool TFExamen::FormCreate() {
     // From here on an error shows its own text and leaves the window as far
     // as it was built, without an exam.
     try {
-        ConstruyePaneles();
-        passwordPaquete_ = claves::PasswordPaquete();
-        despachador_->IniciaGuia();
-        EntradasPersonales();
-        azar_ = reactivos::TAzarMT(static_cast<uint32_t>(QTime::currentTime().msec()));
-        const bool sigue = Login();
+        std::function<void()> pasos = [this] {
+            ConstruyePaneles();
+            passwordPaquete_ = claves::PasswordPaquete();
+            despachador_->IniciaGuia();
+            EntradasPersonales();
+            azar_ = reactivos::TAzarMT(static_cast<uint32_t>(QTime::currentTime().msec()));
+        };
+        // On screen these steps run while the login dialog waits for the
+        // examinee, so that it appears at once; dialogs answered by a script
+        // get them first, in their written order.
+        if (&dialogos_ != &dialogosPropios_) std::exchange(pasos, nullptr)();
+        const bool sigue = Login(std::move(pasos));
         examenAbierto_ = sigue;
         return sigue;
     } catch (const std::exception& e) {

@@ -26,13 +26,6 @@ TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
         "QPushButton:hover{background:#e5483f;}");
     connect(btnCancelar, &QPushButton::clicked, this, [this] { done(0); });
 
-    // Who and when, under the caption's line.
-    lblExaminado = new QLabel(this);
-    lblExaminado->setObjectName("lblExaminado");
-    lblExaminado->setGeometry(36, 43, 336, 34);
-    lblExaminado->setStyleSheet("color:rgb(230,230,230);font:12px Arial;");
-    lblExaminado->setTextFormat(Qt::PlainText);
-
     btnPdf = new QPushButton(QStringLiteral("Guardar PDF"), this);
     btnPdf->setObjectName("btnPdf");
     btnPdf->setGeometry(380, 47, 100, 24);
@@ -75,9 +68,8 @@ void TFReporte::SetHtml(const std::string& html) { htmlReporte->setHtml(QString:
 
 void TFReporte::SetDatos(const DatosReporte& datos) {
     datos_ = datos;
-    lblExaminado->setText(QString::fromStdString(LineaExaminado(datos) + "\n" + LineaFecha(datos)));
-    lblExaminado->setAccessibleName(lblExaminado->text());
-    SetHtml(datos.tablaHtml);
+    // Who and when, above the table, in the display's light text.
+    SetHtml(HtmlReporte(datos, "rgb(230,230,230)"));
 }
 
 void TFReporte::SetArchivoPdf(const std::filesystem::path& archivo) {

@@ -28,7 +28,6 @@ public:
 
     QTextBrowser* htmlReporte;
     QPushButton* btnCancelar;
-    QLabel* lblExaminado;
     QPushButton* btnPdf;
     QLabel* lblPdf;
 

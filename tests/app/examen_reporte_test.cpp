@@ -18,7 +18,7 @@ namespace {
 class ReporteExamen : public ExamenDemo {};
 
 struct Visto {
-    std::string examinado, tabla, estadoPdf;
+    std::string tabla, estadoPdf;
     bool botonVisible = false;
     std::string pdf;  // the bytes written by "Guardar PDF"
 };
@@ -32,7 +32,6 @@ TEST_F(ReporteExamen, ShowsExamineeDateAndMaximumPointsAndSavesAPdf) {
     Visto visto;
     dialogos.Responde([&](QDialog& d) {
         auto& reporte = dynamic_cast<TFReporte&>(d);
-        visto.examinado = reporte.lblExaminado->text().toStdString();
         visto.tabla = reporte.htmlReporte->toPlainText().toStdString();
         visto.botonVisible = !reporte.btnPdf->isHidden();
         // By keyboard, as the examinee or the proctor would.
@@ -47,11 +46,12 @@ TEST_F(ReporteExamen, ShowsExamineeDateAndMaximumPointsAndSavesAPdf) {
     examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
     ASSERT_TRUE(examen->Terminado());
 
-    EXPECT_NE(visto.examinado.find("Nombre: CARMEN ELENA DÍAZ SOTO"), std::string::npos) << visto.examinado;
-    EXPECT_NE(visto.examinado.find("Ficha: A0006"), std::string::npos) << visto.examinado;
-    EXPECT_NE(visto.examinado.find("Fecha: " + QDate::currentDate().toString("dd/MM/yyyy").toStdString()),
+    EXPECT_NE(visto.tabla.find("Nombre: CARMEN ELENA DÍAZ SOTO"), std::string::npos) << visto.tabla;
+    EXPECT_NE(visto.tabla.find("Ficha: A0006"), std::string::npos) << visto.tabla;
+    EXPECT_NE(visto.tabla.find("Fecha: " + QDate::currentDate().toString("dd/MM/yyyy").toStdString()),
               std::string::npos)
-        << visto.examinado;
+        << visto.tabla;
+    EXPECT_LT(visto.tabla.find("Ficha: A0006"), visto.tabla.find("Área y asignatura"));
     // Nothing answered; items 1 to 4 are worth 2 + 2 + 3 + 4 points, items 5
     // to 10 are worth 2 + 2 + 2 + 2 + 4 + 4.
     EXPECT_NE(visto.tabla.find("Máximo (puntos)"), std::string::npos) << visto.tabla;
@@ -74,5 +74,5 @@ TEST_F(ReporteExamen, APdfThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(reporte.btnPdf->isHidden());
     EXPECT_FALSE(reporte.GuardaPdf());
     EXPECT_EQ(reporte.lblPdf->text().toStdString(), "No se pudo guardar Reporte7.pdf");
-    EXPECT_EQ(reporte.lblExaminado->text().toStdString(), "Nombre: ANA    Ficha: 7\nFecha: 01/02/2026");
+    EXPECT_EQ(reporte.htmlReporte->toPlainText().toStdString(), "Nombre: ANA\nFicha: 7\nFecha: 01/02/2026\nx");
 }
