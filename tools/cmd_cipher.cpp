@@ -9,6 +9,7 @@
 #include "Archivos.h"
 #include "Claves.h"
 #include "DurableFile.h"
+#include "Instalacion.h"
 #include "ToolCommand.h"
 #include "UCargaCrypt.h"
 #include "Win1252.h"
@@ -24,21 +25,6 @@ const char* const kMediaUsage = "media encode|decode [--keys FILE | --program-fo
 const char* const kConstantUsage =
     "constant encode [--start main|media|NUMBER] [--raw] [--keys FILE | --program-folder DIR]  (plain text "
     "on stdin)";
-
-// The installation's keys: compiled values, or those of a key file.
-claves::TClaves TakeKeys(std::vector<std::string>& args) {
-    std::string file, folder;
-    const bool hasFile = TakeOption(args, "--keys", file);
-    const bool hasFolder = TakeOption(args, "--program-folder", folder);
-    if (hasFile && hasFolder) throw UsageError("give --keys or --program-folder, not both");
-    try {
-        if (hasFile) return claves::LeeArchivoClaves(file, claves::ClavesCompiladas());
-        if (hasFolder) return claves::ClavesInstalacion(folder);
-    } catch (const std::runtime_error& e) {
-        throw ToolError(e.what());
-    }
-    return claves::ClavesCompiladas();
-}
 
 uint16_t ParseNumber(const std::string& text, const std::string& what) {
     size_t used = 0;

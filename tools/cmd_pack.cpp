@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 
+#include "Instalacion.h"
 #include "SfsCheck.h"
 #include "SfsJournal.h"
 #include "TSFSFileStream.h"
@@ -21,10 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kPackUsage = "pack OUT DIR [--password P] [--compression N]";
-const char* const kUnpackUsage = "unpack IMAGE DIR [--password P]";
-const char* const kLsUsage = "ls IMAGE [--password P]";
-const char* const kCatUsage = "cat IMAGE ENTRY [--password P]";
-const char* const kCheckUsage = "check IMAGE [--password P]";
+const char* const kUnpackUsage = "unpack IMAGE DIR [--password P] [--keys FILE | --program-folder DIR]";
+const char* const kLsUsage = "ls IMAGE [--password P] [--keys FILE | --program-folder DIR]";
+const char* const kCatUsage = "cat IMAGE ENTRY [--password P] [--keys FILE | --program-folder DIR]";
+const char* const kCheckUsage = "check IMAGE [--password P] [--keys FILE | --program-folder DIR]";
 
 // Entries with a password of their own are answered from --password, once.
 class OptionPassword : public IPasswordQuery {
@@ -51,7 +52,7 @@ std::string TakePassword(std::vector<std::string>& args) {
 // Loads an image read-only; a wrong password is an error of its own. A hot
 // journal beside the file (a save cut short) is rolled back first, as the
 // player does, unless `image` gives the bytes to load.
-std::unique_ptr<TSingleFileSystem> OpenImage(const std::string& path, const std::string& password,
+std::unique_ptr<TSingleFileSystem> OpenImage(const std::string& path, const std::string& password, bool given,
                                              std::optional<std::vector<uint8_t>> image = std::nullopt) {
     auto container = std::make_unique<TSingleFileSystem>(password);
     try {
@@ -65,7 +66,9 @@ std::unique_ptr<TSingleFileSystem> OpenImage(const std::string& path, const std:
         throw ToolError(path + ": " + e.what());
     }
     if (!container->PasswordValid())
-        throw ToolError(path + ": wrong password" + std::string(password.empty() ? " (none given)" : ""));
+        throw ToolError(
+            path + ": wrong password" +
+            std::string(given ? "" : " (none given; the installation's package password was tried)"));
     container->SetReadOnly(true);
     return container;
 }
@@ -100,7 +103,8 @@ int Pack(std::vector<std::string> args) {
         TSingleFileSystem container(password, 4096, 8, static_cast<uint8_t>(compression));
         for (const fs::path& relative : files) {
             std::string name;
-            for (const auto& part : relative) name += (name.empty() ? "" : "\\") + win1252::FromUtf8(part.string());
+            for (const auto& part : relative)
+                name += (name.empty() ? "" : "\\") + win1252::FromUtf8(part.string());
             TFileStream source(dir / relative, TFileStream::fmOpenRead);
             TSFSFileStream entry(container, name, fmSFSCreate, compression);
             entry.LoadFromStream(source);
@@ -114,9 +118,10 @@ int Pack(std::vector<std::string> args) {
 }
 
 int Unpack(std::vector<std::string> args) {
-    const std::string password = TakePassword(args);
+    bool given = false;
+    const std::string password = TakePackagePassword(args, &given);
     ExpectPositional(args, 2, 2, kUnpackUsage);
-    auto container = OpenImage(args[0], password);
+    auto container = OpenImage(args[0], password, given);
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
     try {
@@ -128,9 +133,10 @@ int Unpack(std::vector<std::string> args) {
 }
 
 int Ls(std::vector<std::string> args) {
-    const std::string password = TakePassword(args);
+    bool given = false;
+    const std::string password = TakePackagePassword(args, &given);
     ExpectPositional(args, 1, 1, kLsUsage);
-    auto container = OpenImage(args[0], password);
+    auto container = OpenImage(args[0], password, given);
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
     const auto& dir = container->Directory();
@@ -153,21 +159,23 @@ int Ls(std::vector<std::string> args) {
         }
         char attributes[16];
         std::snprintf(attributes, sizeof attributes, "0x%02X", e.attributes);
-        std::cout << win1252::ToUtf8(path) << (e.IsFolder() ? "\\" : "") << "\t" << size << "\t" << compression << "\t"
-                  << attributes << "\t" << FormatTime(e.created) << "\t" << FormatTime(e.written) << "\t"
-                  << FormatTime(e.accessed) << "\n";
+        std::cout << win1252::ToUtf8(path) << (e.IsFolder() ? "\\" : "") << "\t" << size << "\t"
+                  << compression << "\t" << attributes << "\t" << FormatTime(e.created) << "\t"
+                  << FormatTime(e.written) << "\t" << FormatTime(e.accessed) << "\n";
     }
     return failures ? 1 : 0;
 }
 
 int Cat(std::vector<std::string> args) {
-    const std::string password = TakePassword(args);
+    bool given = false;
+    const std::string password = TakePackagePassword(args, &given);
     ExpectPositional(args, 2, 2, kCatUsage);
-    auto container = OpenImage(args[0], password);
+    auto container = OpenImage(args[0], password, given);
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
     try {
-        TSFSFileStream s(*container, win1252::FromUtf8(args[1]), fmSFSOpenRead, kSFSDefaultCompression, password);
+        TSFSFileStream s(*container, win1252::FromUtf8(args[1]), fmSFSOpenRead, kSFSDefaultCompression,
+                         password);
         std::vector<char> buffer(1 << 20);
         int64_t n;
         while ((n = s.Read(buffer.data(), static_cast<int64_t>(buffer.size()))) > 0)
@@ -185,9 +193,9 @@ int Cat(std::vector<std::string> args) {
 void ReportHotJournal(const std::string& path, const sfs::HotJournal& journal, uint64_t sizeNow,
                       int32_t pageSize) {
     std::cout << "hot journal " << sfs::JournalPath(path).string()
-              << ": a save was cut short; rolling it back restores " << journal.RestoredBytes() << " bytes in "
-              << journal.records.size() << " ranges and sets the size from " << sizeNow << " back to "
-              << journal.originalSize << " bytes\n";
+              << ": a save was cut short; rolling it back restores " << journal.RestoredBytes()
+              << " bytes in " << journal.records.size() << " ranges and sets the size from " << sizeNow
+              << " back to " << journal.originalSize << " bytes\n";
     const auto page = [&](uint64_t offset) {
         return offset < sfs::part::kSize + static_cast<uint64_t>(pageSize)
                    ? 0
@@ -200,7 +208,8 @@ void ReportHotJournal(const std::string& path, const sfs::HotJournal& journal, u
 }
 
 int Check(std::vector<std::string> args) {
-    const std::string password = TakePassword(args);
+    bool given = false;
+    const std::string password = TakePackagePassword(args, &given);
     ExpectPositional(args, 1, 1, kCheckUsage);
     std::vector<uint8_t> image;
     std::optional<sfs::HotJournal> journal;
@@ -214,7 +223,7 @@ int Check(std::vector<std::string> args) {
     }
     const uint64_t sizeNow = image.size();
     if (journal) sfs::ApplyJournal(*journal, image);
-    auto container = OpenImage(args[0], password, std::move(image));
+    auto container = OpenImage(args[0], password, given, std::move(image));
     if (journal) ReportHotJournal(args[0], *journal, sizeNow, container->Pages().PageSize());
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
@@ -229,10 +238,14 @@ int Check(std::vector<std::string> args) {
 }
 
 ToolCommandRegistration pack({"pack", kPackUsage, "a folder tree into a new container image", Pack});
-ToolCommandRegistration unpack({"unpack", kUnpackUsage, "every entry of a container image into a folder", Unpack});
-ToolCommandRegistration ls({"ls", kLsUsage, "entries of a container image with sizes, compression and times", Ls});
+ToolCommandRegistration unpack({"unpack", kUnpackUsage, "every entry of a container image into a folder",
+                                Unpack});
+ToolCommandRegistration ls({"ls", kLsUsage, "entries of a container image with sizes, compression and times",
+                            Ls});
 ToolCommandRegistration cat({"cat", kCatUsage, "one entry of a container image to standard output", Cat});
-ToolCommandRegistration check({"check", kCheckUsage, "checksums, bitmaps, page maps and data of a container image, and a hot journal beside it", Check});
+ToolCommandRegistration check(
+    {"check", kCheckUsage,
+     "checksums, bitmaps, page maps and data of a container image, and a hot journal beside it", Check});
 
 }  // namespace
 }  // namespace tool

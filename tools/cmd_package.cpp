@@ -1,13 +1,20 @@
 // tesvar-tool items, summary, results: what an examinee's state file holds,
 // read without the exam player.
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <iostream>
 #include <pugixml.hpp>
 #include <sstream>
 
 #include "Archivos.h"
 #include "Claves.h"
+#include "Fichas.h"
+#include "Instalacion.h"
 #include "MyIniFile.h"
+#include "Notificador.h"
 #include "NumeroTexto.h"
+#include "ReporteExamen.h"
 #include "ResumenCalificaciones.h"
 #include "SfsJournal.h"
 #include "ToolCommand.h"
@@ -34,11 +41,7 @@ void AbrePaquete(TFPaquetes& paquetes, const std::string& file, const std::strin
         throw ToolError(file + ": not an exam package, or the password is wrong");
 }
 
-std::string Password(std::vector<std::string>& args) {
-    std::string password;
-    if (!TakeOption(args, "--password", password)) password = claves::PasswordPaquete();
-    return password;
-}
+std::string Password(std::vector<std::string>& args) { return TakePackagePassword(args); }
 
 // The student number of a state file "F<number>.dat"; other names give their stem.
 std::string Ficha(const std::filesystem::path& file) {
@@ -144,12 +147,20 @@ std::string Pad(const std::string& utf8, std::size_t width) {
     return utf8 + std::string(chars < width ? width - chars : 1, ' ');
 }
 
+const char* const kItemsUsage = "items STATEFILE [--password P] [--keys FILE | --program-folder DIR]";
+const char* const kSummaryUsage =
+    "summary STATEFILE AREAS [PACKAGE_NUMBER] [--roster FILE] [--password P] [--keys FILE | --program-folder "
+    "DIR] "
+    "[--text] [--pdf OUT.pdf]";
+const char* const kResultsUsage =
+    "results STATEFILE... [--csv|--json] [--password P] [--keys FILE | --program-folder DIR]";
+
 int Items(std::vector<std::string> args) {
-    const std::string usage = "items STATEFILE [--password P]";
     const std::string password = Password(args);
-    ExpectPositional(args, 1, 1, usage);
+    ExpectPositional(args, 1, 1, kItemsUsage);
     TFPaquetes paquetes;
     AbrePaquete(paquetes, args[0], password);
+    std::cout << "item\tentry\ttype\tcalculator\thelp\tstatus\tscore\n";
     for (int n = 1; n <= paquetes.ItemCount(); ++n) {
         std::cout << n << '\t' << win1252::ToUtf8(paquetes.ItemName(n)) << '\t' << paquetes.ItemField(n, 2)
                   << '\t' << (paquetes.ItemField(n, 4) == "S" ? "S" : "N") << '\t' << paquetes.ItemField(n, 5)
@@ -158,12 +169,102 @@ int Items(std::vector<std::string> args) {
     return 0;
 }
 
+// The examinee's roster record, from the roster given, else the one beside
+// the state file, else the program folder's; none when no roster has him.
+struct RegistroFicha {
+    std::filesystem::path roster;
+    bool encontrado = false;
+    std::string nombre, paquete;  // Windows-1252
+};
+
+RegistroFicha BuscaEnRoster(const std::string& ficha, const std::filesystem::path& estado,
+                            const std::string& rosterDado, const std::string& carpetaPrograma) {
+    std::vector<std::filesystem::path> candidatos;
+    if (!rosterDado.empty()) {
+        if (!std::filesystem::exists(rosterDado)) throw ToolError(rosterDado + ": no such roster");
+        candidatos.push_back(rosterDado);
+    } else {
+        candidatos.push_back(estado.parent_path().empty() ? "Tesvar1.dat"
+                                                          : estado.parent_path() / "Tesvar1.dat");
+        if (!carpetaPrograma.empty())
+            candidatos.push_back(std::filesystem::path(carpetaPrograma) / "Tesvar1.dat");
+    }
+    RegistroFicha r;
+    for (const auto& roster : candidatos) {
+        if (!std::filesystem::exists(roster)) continue;
+        r.roster = roster;
+        NotificadorRegistro avisos;
+        TFichas fichas(claves::ClaveFichas(), avisos);
+        try {
+            if (!fichas.FindRecord(ficha, roster)) continue;
+        } catch (const std::exception& e) {
+            throw ToolError(roster.string() + ": " + e.what());
+        }
+        r.encontrado = true;
+        r.nombre = fichas.Field(2);
+        r.paquete = fichas.Field(4);
+        return r;
+    }
+    return r;
+}
+
+// The report as the player shows it, on a page of PDF. The date is the day
+// the state file was last written, the day of the exam.
+void EscribePdf(const std::string& archivo, const std::filesystem::path& estado,
+                const RegistroFicha& registro, std::vector<std::string> areas, TFPaquetes& paquetes) {
+    // The tool has no screen of its own; fonts need a GUI application object.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char nombrePrograma[] = "tesvar-tool";
+    char* argv[] = {nombrePrograma, nullptr};
+    QGuiApplication app(argc, argv);
+    DatosReporte datos;
+    datos.nombre = win1252::ToUtf8(registro.nombre);
+    datos.ficha = win1252::ToUtf8(Ficha(estado));
+    datos.fecha = QFileInfo(QString::fromStdString(estado.string()))
+                      .lastModified()
+                      .date()
+                      .toString("dd/MM/yyyy")
+                      .toStdString();
+    datos.tablaHtml = win1252::ToUtf8(TablaReporte(paquetes, areas));
+    try {
+        EscribeReportePdf(datos, archivo);
+    } catch (const std::exception& e) {
+        throw ToolError(e.what());
+    }
+}
+
 int Summary(std::vector<std::string> args) {
-    const std::string usage = "summary STATEFILE AREAS PACKAGE_NUMBER [--password P] [--text]";
+    std::string carpetaPrograma, rosterDado, pdf;
+    // Read before the password takes the key options out.
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--program-folder") carpetaPrograma = args[i + 1];
     const std::string password = Password(args);
     const bool texto = TakeFlag(args, "--text");
-    ExpectPositional(args, 3, 3, usage);
+    TakeOption(args, "--roster", rosterDado);
+    TakeOption(args, "--pdf", pdf);
+    ExpectPositional(args, 2, 3, kSummaryUsage);
+    const std::filesystem::path estado = args[0];
     if (!std::filesystem::exists(args[1])) throw ToolError(args[1] + ": no such score areas file");
+
+    // The package number: given, or the examinee's in the roster. The name
+    // is wanted for the PDF only.
+    RegistroFicha registro;
+    std::string numeroPaquete = args.size() == 3 ? args[2] : std::string();
+    if (numeroPaquete.empty() || !pdf.empty())
+        registro = BuscaEnRoster(win1252::FromUtf8(Ficha(estado)), estado, rosterDado, carpetaPrograma);
+    if (numeroPaquete.empty()) {
+        if (!registro.encontrado)
+            throw ToolError("student " + Ficha(estado) + " is not in " +
+                            (registro.roster.empty() ? std::string("any roster (no Tesvar1.dat found)")
+                                                     : registro.roster.string()) +
+                            "; give PACKAGE_NUMBER");
+        numeroPaquete = registro.paquete;
+        if (numeroPaquete.empty())
+            throw ToolError("student " + Ficha(estado) + " has no package number in " +
+                            registro.roster.string());
+    }
+
     TFPaquetes paquetes;
     AbrePaquete(paquetes, args[0], password);
 
@@ -171,11 +272,12 @@ int Summary(std::vector<std::string> args) {
     const TMyIniFile ini(args[1], claves::ClaveFichas());
     std::vector<std::string> areas;
     for (int i = 1; i <= 1000; ++i) {
-        const std::string linea = ini.ReadString(args[2], "L" + std::to_string(i), "");
+        const std::string linea = ini.ReadString(numeroPaquete, "L" + std::to_string(i), "");
         if (linea.empty()) break;
         areas.push_back(linea);
     }
 
+    if (!pdf.empty()) EscribePdf(pdf, estado, registro, areas, paquetes);
     const Resumen resumen = CalcularResumen(paquetes.Puntajes(), areas);
     if (!texto) {
         std::cout << win1252::ToUtf8(ResumenHtml(resumen)) << '\n';
@@ -195,7 +297,7 @@ int Summary(std::vector<std::string> args) {
 }
 
 int Results(std::vector<std::string> args) {
-    const std::string usage = "results STATEFILE... [--csv|--json] [--password P]";
+    const std::string usage = kResultsUsage;
     const std::string password = Password(args);
     const bool json = TakeFlag(args, "--json");
     const bool csv = TakeFlag(args, "--csv");
@@ -254,14 +356,13 @@ int Results(std::vector<std::string> args) {
     return ilegibles == 0 ? 0 : 1;
 }
 
-const ToolCommandRegistration kItems({"items", "items STATEFILE [--password P]",
+const ToolCommandRegistration kItems({"items", kItemsUsage,
                                       "list the items of a state file or exam package with status and score",
                                       Items});
-const ToolCommandRegistration kSummary({"summary",
-                                        "summary STATEFILE AREAS PACKAGE_NUMBER [--password P] [--text]",
+const ToolCommandRegistration kSummary({"summary", kSummaryUsage,
                                         "the score table by area of a state file (HTML, or plain text)",
                                         Summary});
-const ToolCommandRegistration kResults({"results", "results STATEFILE... [--csv|--json] [--password P]",
+const ToolCommandRegistration kResults({"results", kResultsUsage,
                                         "one row per examinee and item: status, score and score section",
                                         Results});
 

@@ -5,6 +5,7 @@
 
 #include "DespachadorComandos.h"
 #include "NumeroTexto.h"
+#include "ReporteExamen.h"
 #include "UPaquetes.h"
 #include "UUtils.h"
 #include "Win1252.h"
@@ -273,5 +274,6 @@ void TSesionExamen::Finish() {
 }
 
 void TSesionExamen::MuestraReporte() {
-    if (auto areas = servicios_.areas()) pantalla_.MuestraReporte(win1252::ToUtf8(paquetes_.ScoreSummary(*areas)));
+    if (auto areas = servicios_.areas())
+        pantalla_.MuestraReporte(win1252::ToUtf8(TablaReporte(paquetes_, *areas)));
 }

@@ -13,6 +13,7 @@
 
 #include "CalculadoraSkinFrame.h"
 #include "Claves.h"
+#include "ImagenDiferida.h"
 #include "IndicadorGuardado.h"
 #include "MultipleSkinFrame.h"
 #include "Nmalla2.h"
@@ -30,11 +31,10 @@ QString Ruta(const std::filesystem::path& p) { return QString::fromStdString(Tex
 }  // namespace
 
 QSize CargaImagen(QLabel* destino, const std::filesystem::path& ruta) {
-    QPixmap imagen;
-    if (!imagen.load(Ruta(ruta))) throw std::runtime_error("No se puede abrir el archivo " + TextoRuta(ruta));
-    destino->setPixmap(imagen);
-    destino->resize(imagen.size());
-    return imagen.size();
+    const QSize tamano = PonImagenDiferida(destino, Ruta(ruta));
+    if (!tamano.isValid()) throw std::runtime_error("No se puede abrir el archivo " + TextoRuta(ruta));
+    destino->resize(tamano);
+    return tamano;
 }
 
 namespace {
@@ -170,13 +170,19 @@ bool TFExamen::FormCreate() {
     // From here on an error shows its own text and leaves the window as far
     // as it was built, without an exam.
     try {
-        ConstruyePaneles();
-        new TTecladoExamen(*this);  // the window's child
-        passwordPaquete_ = claves::PasswordPaquete();
-        despachador_->IniciaGuia();
-        EntradasPersonales();
-        azar_ = reactivos::TAzarMT(static_cast<uint32_t>(QTime::currentTime().msec()));
-        const bool sigue = Login();
+        std::function<void()> pasos = [this] {
+            ConstruyePaneles();
+            new TTecladoExamen(*this);  // the window's child
+            passwordPaquete_ = claves::PasswordPaquete();
+            despachador_->IniciaGuia();
+            EntradasPersonales();
+            azar_ = reactivos::TAzarMT(static_cast<uint32_t>(QTime::currentTime().msec()));
+        };
+        // On screen these steps run while the login dialog waits for the
+        // examinee, so that it appears at once; dialogs answered by a script
+        // get them first, in their written order.
+        if (&dialogos_ != &dialogosPropios_) std::exchange(pasos, nullptr)();
+        const bool sigue = Login(std::move(pasos));
         examenAbierto_ = sigue;
         return sigue;
     } catch (const std::exception& e) {
@@ -187,8 +193,7 @@ bool TFExamen::FormCreate() {
 
 void TFExamen::ConstruyePaneles() {
     const auto skins = carpetaPrograma_ / "SKINS";
-    QPixmap fondo;
-    if (fondo.load(Ruta(skins / "fondo_examen.png"))) CoolForm1->setPixmap(fondo);
+    PonImagenDiferida(CoolForm1, Ruta(skins / "fondo_examen.png"));
 
     // The grid's pictures: its cell strip and background texture.
     QImage celdas(Ruta(skins / "malla_botones.bmp")), textura(Ruta(skins / "malla_fondo.bmp"));

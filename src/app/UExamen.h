@@ -92,7 +92,9 @@ private:
     // Building.
     void ConstruyePaneles();
     void EntradasPersonales();
-    bool Login();
+    // `antes` (steps that must precede the answer) runs once the dialog is
+    // on screen, or before its answer is read when it never was.
+    bool Login(std::function<void()> antes = nullptr);
     std::optional<std::vector<std::string>> LoadAreaList();
     void Avisa(TipoAviso tipo, const std::string& texto);
 

@@ -14,6 +14,7 @@
 #include "NumeroTexto.h"
 #include "SfsJournal.h"
 #include "SkinFrame.h"
+#include "TareaTrasMostrarse.h"
 #include "UExamen.h"
 #include "UFabricaFormas.h"
 #include "UFormaReactivo.h"
@@ -33,7 +34,7 @@ std::string Identificacion() {
 
 }  // namespace
 
-bool TFExamen::Login() {
+bool TFExamen::Login(std::function<void()> antes) {
     std::filesystem::path estado;
     {
         TFTestDialog dialogo(claves::ClaveFichas(), avisos_, this);
@@ -42,7 +43,9 @@ bool TFExamen::Login() {
             QPixmap(QString::fromStdString(TextoRuta(carpetaPrograma_ / "SKINS" / "fondo_ficha.png"))));
         dialogo.SetTextos(config_.titulo, config_.ficha, config_.nombre, config_.carrera,
                           config_.instrucciones);
+        TareaTrasMostrarse previos(dialogo, std::move(antes));
         dialogos_.Ejecuta(dialogo);
+        previos.Termina();
         if (dialogo.Resultado() != 1) return false;
         // The dialog admits letters and digits only; a number that is anything
         // else never becomes a file name.
@@ -294,6 +297,8 @@ std::optional<std::vector<std::string>> TFExamen::LoadAreaList() {
 void TFExamen::MuestraReporte(const std::string& html) {
     TFReporte reporte(this);
     reporte.SetFondo(QPixmap(QString::fromStdString(TextoRuta(carpetaPrograma_ / "SKINS" / "fondo_reporte.png"))));
-    reporte.SetHtml(html);
+    reporte.SetDatos({win1252::ToUtf8(nombre_), win1252::ToUtf8(ficha_), FechaHoy(), html});
+    // Beside the state file, where the school collects its records.
+    reporte.SetArchivoPdf(carpetaTrabajo_ / win1252::ToPath("Reporte" + ficha_ + ".pdf"));
     dialogos_.Ejecuta(reporte);
 }

@@ -26,6 +26,26 @@ TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
         "QPushButton:hover{background:#e5483f;}");
     connect(btnCancelar, &QPushButton::clicked, this, [this] { done(0); });
 
+    btnPdf = new QPushButton(QStringLiteral("Guardar PDF"), this);
+    btnPdf->setObjectName("btnPdf");
+    btnPdf->setGeometry(380, 47, 100, 24);
+    btnPdf->setAccessibleName(QStringLiteral("Guardar PDF"));
+    btnPdf->setAccessibleDescription(QStringLiteral("Guarda el reporte como PDF"));
+    btnPdf->setStyleSheet(
+        "QPushButton{background:rgb(184,215,0);color:rgb(34,34,34);font:bold 12px Arial;border:none;"
+        "border-radius:5px;}"
+        "QPushButton:hover{background:rgb(204,235,40);}"
+        "QPushButton:focus{border:2px solid white;}");
+    btnPdf->hide();
+    connect(btnPdf, &QPushButton::clicked, this, [this] { GuardaPdf(); });
+
+    lblPdf = new QLabel(this);
+    lblPdf->setObjectName("lblPdf");
+    lblPdf->setGeometry(150, 15, 306, 18);
+    lblPdf->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblPdf->setStyleSheet("color:rgb(230,230,230);font:11px Arial;");
+    lblPdf->setTextFormat(Qt::PlainText);
+
     htmlReporte = new QTextBrowser(this);
     htmlReporte->setObjectName("htmlReporte");
     htmlReporte->setGeometry(8, 79, 481, 353);
@@ -45,5 +65,34 @@ TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
 }
 
 void TFReporte::SetHtml(const std::string& html) { htmlReporte->setHtml(QString::fromStdString(html)); }
+
+void TFReporte::SetDatos(const DatosReporte& datos) {
+    datos_ = datos;
+    // Who and when, above the table, in the display's light text.
+    SetHtml(HtmlReporte(datos, "rgb(230,230,230)"));
+}
+
+void TFReporte::SetArchivoPdf(const std::filesystem::path& archivo) {
+    archivoPdf_ = archivo;
+    btnPdf->setVisible(!archivo.empty());
+}
+
+bool TFReporte::GuardaPdf() {
+    if (archivoPdf_.empty()) return false;
+    const QString nombre = QString::fromStdString(archivoPdf_.filename().string());
+    try {
+        EscribeReportePdf(datos_, archivoPdf_);
+    } catch (const std::exception&) {
+        lblPdf->setText(QStringLiteral("No se pudo guardar ") + nombre);
+        lblPdf->setToolTip(QString::fromStdString(archivoPdf_.string()));
+        return false;
+    }
+    lblPdf->setText(QStringLiteral("Guardado: ") + nombre);
+    // The whole path, for whoever collects the reports.
+    lblPdf->setToolTip(QString::fromStdString(archivoPdf_.string()));
+    btnPdf->setAccessibleDescription(QStringLiteral("Guardado en ") +
+                                     QString::fromStdString(archivoPdf_.string()));
+    return true;
+}
 
 void TFReporte::paintEvent(QPaintEvent*) { PintaTarjeta(*this, fondo_, 38); }

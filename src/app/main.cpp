@@ -7,11 +7,13 @@
 #include <filesystem>
 
 #include "Claves.h"
+#include "MarcaArranque.h"
 #include "UExamen.h"
 #include "UUtils.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    MarcaArranque::Instala(app);
     std::filesystem::path carpetaPrograma = QCoreApplication::applicationDirPath().toStdString();
     const QStringList args = app.arguments();
     const int i = args.indexOf("--program-folder");

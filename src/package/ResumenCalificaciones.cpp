@@ -1,5 +1,7 @@
 #include "ResumenCalificaciones.h"
 
+#include <algorithm>
+
 #include "NumeroTexto.h"
 #include "StringData.h"
 
@@ -12,6 +14,7 @@ constexpr const char* kCabecera = "<thead>";
 constexpr const char* kFilaCabecera = "<tr bgcolor=\"#f3a140\">";
 constexpr const char* kTituloArea = "<th>&Aacute;rea y asignatura</th>";
 constexpr const char* kTituloPuntos = "<th>Calificaci&oacute;n (puntos)</th>";
+constexpr const char* kTituloMaximo = "<th>M&aacute;ximo (puntos)</th>";
 constexpr const char* kFinFila = "</tr>";
 constexpr const char* kFinCabecera = "</thead>";
 constexpr const char* kCuerpo = "<tbody>";
@@ -46,9 +49,11 @@ void SumarPuntajes(const std::vector<std::string>& puntajes, std::vector<std::st
 
 }  // namespace
 
-Resumen CalcularResumen(const std::vector<std::string>& puntajes, std::vector<std::string>& areas) {
+Resumen CalcularResumen(const std::vector<std::string>& puntajes, std::vector<std::string>& areas,
+                        const std::vector<double>& maximos) {
     SumarPuntajes(puntajes, areas);
     Resumen r;
+    r.conMaximos = !maximos.empty();
     TMyStringData area;
     for (const auto& linea : areas) {
         area.Parse(linea, ",");
@@ -57,6 +62,13 @@ Resumen CalcularResumen(const std::vector<std::string>& puntajes, std::vector<st
         fila.titulo = area.Field(2) == "0";
         fila.puntos = numtext::StrToFloat(area.Field(4));
         r.total += fila.puntos;
+        if (r.conMaximos && !fila.titulo && area.Field(3) != "0") {
+            // The same range the scores were summed over, clipped to the items there are.
+            const int primero = std::max(1, numtext::StrToInt(area.Field(2)));
+            const int ultimo = std::min(static_cast<int>(maximos.size()), numtext::StrToInt(area.Field(3)));
+            for (int i = primero; i <= ultimo; ++i) fila.maximo += maximos[static_cast<std::size_t>(i - 1)];
+            r.totalMaximo += fila.maximo;
+        }
         r.filas.push_back(std::move(fila));
     }
     return r;
@@ -64,20 +76,27 @@ Resumen CalcularResumen(const std::vector<std::string>& puntajes, std::vector<st
 
 std::string ResumenHtml(const Resumen& resumen) {
     std::string html;
-    for (const char* pieza : {kFuente, kTabla, kCabecera, kFilaCabecera, kTituloArea, kTituloPuntos, kFinFila,
-                              kFinCabecera, kCuerpo})
+    for (const char* pieza : {kFuente, kTabla, kCabecera, kFilaCabecera, kTituloArea, kTituloPuntos})
         html += pieza;
+    if (resumen.conMaximos) html += kTituloMaximo;
+    for (const char* pieza : {kFinFila, kFinCabecera, kCuerpo}) html += pieza;
     for (const auto& fila : resumen.filas) {
         html += kFila;
-        if (!fila.titulo)
+        if (!fila.titulo) {
             html += kCeldaSangrada + fila.nombre + kFinCelda + kCelda +
                     numtext::FloatToFixed(fila.puntos, 2) + kFinCelda;
-        else
+            if (resumen.conMaximos) html += kCelda + numtext::FloatToFixed(fila.maximo, 2) + kFinCelda;
+        } else {
             html += kCelda + fila.nombre + kFinCelda + kCeldaVacia;
+            if (resumen.conMaximos) html += kCeldaVacia;
+        }
         html += kFinFila;
     }
     html += std::string(kFilaCabecera) + kCeldaTotal + kCeldaNegrita +
-            numtext::FloatToFixed(resumen.total, 2) + kFinCeldaNegrita + kFinFila + kFinCuerpo + kFinTabla;
+            numtext::FloatToFixed(resumen.total, 2) + kFinCeldaNegrita;
+    if (resumen.conMaximos)
+        html += std::string(kCeldaNegrita) + numtext::FloatToFixed(resumen.totalMaximo, 2) + kFinCeldaNegrita;
+    html += std::string(kFinFila) + kFinCuerpo + kFinTabla;
     return html;
 }
 

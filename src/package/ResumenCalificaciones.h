@@ -18,10 +18,18 @@ struct FilaResumen {
     std::string nombre;   // as HTML text
     bool titulo = false;  // a heading: no items of its own, no score shown
     double puntos = 0;    // field 4 after the sums; counts toward the total in both cases
+    double maximo = 0;    // the most points the area's items can earn; 0 for a heading
 };
 struct Resumen {
     std::vector<FilaResumen> filas;
     double total = 0;
+    // With the most points of every item (`maximos`), each area's maximum
+    // and their total, and the table gets a third column for them.
+    bool conMaximos = false;
+    double totalMaximo = 0;
 };
-Resumen CalcularResumen(const std::vector<std::string>& puntajes, std::vector<std::string>& areas);
+// `maximos` holds the most points of every item, item 1 first; empty gives
+// the table without maxima. An area counts the items of its range that exist.
+Resumen CalcularResumen(const std::vector<std::string>& puntajes, std::vector<std::string>& areas,
+                        const std::vector<double>& maximos = {});
 std::string ResumenHtml(const Resumen& resumen);

@@ -91,19 +91,38 @@ void TSkinForm::LoadSkin(const QString& path) {
         update();
         return;
     }
+    // The mask shapes the host at once; the other three are only checked
+    // here, so that a missing or unreadable picture still stops loading.
     QImage mask = skin::LoadSkinPicture(d.maskPath, d.loadFromResource);
-    QImage up = skin::LoadSkinPicture(d.upPath, d.loadFromResource);
-    QImage down = skin::LoadSkinPicture(d.downPath, d.loadFromResource);
-    QImage on = skin::LoadSkinPicture(d.onPath, d.loadFromResource);
+    for (const std::string* picture : {&d.upPath, &d.downPath, &d.onPath})
+        skin::CheckSkinPicture(*picture, d.loadFromResource);
     mask_ = std::move(mask);
-    up_ = std::move(up);
-    down_ = std::move(down);
-    on_ = std::move(on);
+    up_ = down_ = on_ = canvas_ = QImage();
+    pendientes_ = std::make_unique<ImagenesPendientes>(
+        ImagenesPendientes{d.upPath, d.downPath, d.onPath, d.loadFromResource});
     if (host) host->resize(mask_.size());
     setGeometry(0, 0, mask_.width(), mask_.height());
+    if (host) host->setMask(skin::RegionFromMask(mask_, keyColor_, tolerance_));
+    update();
+}
+
+void TSkinForm::CargaImagenes() {
+    if (!pendientes_) return;
+    const auto p = std::move(pendientes_);
+    // Checked when the skin was loaded; a picture that fails to decode after
+    // all leaves its looks blank rather than stopping the exam.
+    const auto carga = [&](const std::string& picture) {
+        try {
+            return skin::LoadSkinPicture(picture, p->fromResource);
+        } catch (const skin::SkinError&) {
+            return QImage();
+        }
+    };
+    up_ = carga(p->up);
+    down_ = carga(p->down);
+    on_ = carga(p->on);
     canvas_ = QImage(mask_.size(), QImage::Format_RGB32);
     canvas_.fill(Qt::black);
-    if (host) host->setMask(skin::RegionFromMask(mask_, keyColor_, tolerance_));
     Redraw();
 }
 
@@ -127,6 +146,7 @@ void TSkinForm::SetAreaDown(const std::string& name, bool down) {
 }
 
 void TSkinForm::CopyFrom(const QImage& picture, const HotAreaInfoRec& a) {
+    CargaImagenes();
     if (canvas_.isNull() || picture.isNull()) return;
     QPainter p(&canvas_);
     const QRect r(a.x, a.y, a.width, a.height);
@@ -135,6 +155,7 @@ void TSkinForm::CopyFrom(const QImage& picture, const HotAreaInfoRec& a) {
 }
 
 void TSkinForm::PaintTexts(const HotAreaInfoRec& a, Look look) {
+    if (pendientes_) return;  // drawn whole once the pictures are there
     if (canvas_.isNull()) return;
     QPainter p(&canvas_);
     p.setFont(skin::SkinFont(a.fontName, a.fontSize, a.fontStyle));
@@ -174,7 +195,7 @@ void TSkinForm::PaintTitle() {
 }
 
 void TSkinForm::Redraw() {
-    if (!canvas_.isNull()) {
+    if (!pendientes_ && !canvas_.isNull()) {
         QPainter(&canvas_).drawImage(0, 0, up_);
         for (const auto& a : areas_) {
             if (a.toggle && a.down) CopyFrom(down_, a);
@@ -186,6 +207,7 @@ void TSkinForm::Redraw() {
 }
 
 void TSkinForm::paintEvent(QPaintEvent*) {
+    CargaImagenes();
     QPainter p(this);
     if (!canvas_.isNull()) p.drawImage(0, 0, canvas_);
     if (!hasFocus() || enfocada_ < 0) return;

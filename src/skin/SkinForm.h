@@ -104,7 +104,10 @@ public:
     const std::vector<skin::HotAreaInfoRec>& HotAreas() const { return areas_; }
     const skin::TitleInfoRec& Title() const { return title_; }
     // What the surface shows (null while no skin with a mask is loaded).
-    const QImage& Canvas() const { return canvas_; }
+    const QImage& Canvas() {
+        CargaImagenes();
+        return canvas_;
+    }
     bool HintShown() const { return hintShown_; }
     QString HintText() const { return hintText_; }
 
@@ -132,6 +135,10 @@ private:
     void ActualizaFoco();
     void AnunciaFoco();
     bool IsEnabled(const std::string& name) const;
+    // The up, down and hover pictures are decoded, and the surface drawn,
+    // when it is first shown, painted or touched: panels that stay hidden
+    // cost their header check only, and the program starts faster.
+    void CargaImagenes();
     void CopyFrom(const QImage& picture, const skin::HotAreaInfoRec& a);
     void PaintTexts(const skin::HotAreaInfoRec& a, Look look);
     void PaintTitle();
@@ -153,6 +160,11 @@ private:
     std::vector<std::pair<std::string, Accesible>> accesibles_;
 
     QImage mask_, up_, down_, on_;
+    struct ImagenesPendientes {
+        std::string up, down, on;
+        bool fromResource = false;
+    };
+    std::unique_ptr<ImagenesPendientes> pendientes_;
     QImage canvas_;
     std::vector<skin::HotAreaInfoRec> areas_;
     skin::TitleInfoRec title_;

@@ -29,6 +29,29 @@ QImage LoadSkinPicture(const std::string& pathOrName, bool fromResource) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QSize CheckSkinPicture(const std::string& pathOrName, bool fromResource) {
+    QString path;
+    QByteArray format;
+    if (fromResource) {
+        const QString name = win1252::ToQString(pathOrName);
+        format = name.contains(QLatin1String("_JPG")) ? "JPG" : "BMP";
+        path = QStringLiteral(":/skin/") + name;
+        if (!QFile::exists(path)) throw SkinError("picture '" + pathOrName + "' is not in the program");
+    } else {
+        path = QString::fromStdString(pathOrName);
+        if (!QFile::exists(path)) throw SkinError("Cannot open file \"" + pathOrName + "\"");
+    }
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(!fromResource);
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid()) {
+        if (fromResource) throw SkinError("picture '" + pathOrName + "' is not in the program");
+        throw SkinError("picture \"" + pathOrName +
+                        "\" cannot be read: " + reader.errorString().toStdString());
+    }
+    return size;
+}
+
 QRegion RegionFromMask(const QImage& maskPicture, TColor keyColor, TColor tolerance) {
     const QImage mask = maskPicture.convertToFormat(QImage::Format_RGB32);
     auto channel = [](TColor c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };

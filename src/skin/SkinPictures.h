@@ -21,6 +21,11 @@ inline QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >
 // JPEG, any other a bitmap. Throws SkinError when it cannot be read.
 QImage LoadSkinPicture(const std::string& pathOrName, bool fromResource);
 
+// Checks, from its header only, that a skin picture exists and is of a
+// format that can be read, and gives its size; throws SkinError as
+// LoadSkinPicture does. Decoding waits until the picture is needed.
+QSize CheckSkinPicture(const std::string& pathOrName, bool fromResource);
+
 // The shape of a panel: every pixel whose colour is not within the key range
 // on all three channels at once (key channel up to key channel + tolerance
 // channel, capped at 255), as one-pixel-high rows of rectangles.

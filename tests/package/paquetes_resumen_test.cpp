@@ -64,3 +64,31 @@ TEST(ScoreSummary, UnreadableAreaLineGivesTheConversionError) {
     std::vector<std::string> areas = {"A,1,2,0"};
     EXPECT_THROW(ScoreSummary({"1", "x"}, areas), numtext::ConversionError);
 }
+
+// Each area's maximum is the sum of the most points of the items in its
+// range that exist; headings have none; the table gets a third column.
+TEST(ScoreSummary, MaximumPointsPerAreaOverItsItems) {
+    const std::vector<std::string> puntajes = {"2", "0.5", "", "1"};
+    const std::vector<double> maximos = {2, 1, 3, 1.5};
+    std::vector<std::string> areas = {"Ciencias,0,0,1.5", "Uno y dos,1,2,0", "Tres a nueve,3,9,0",
+                                      "Todo,1,4,0", "Fuera,7,9,0"};
+    const Resumen r = CalcularResumen(puntajes, areas, maximos);
+    ASSERT_TRUE(r.conMaximos);
+    ASSERT_EQ(r.filas.size(), 5u);
+    const double esperados[] = {0, 3, 4.5, 7.5, 0};
+    for (std::size_t i = 0; i < r.filas.size(); ++i) EXPECT_DOUBLE_EQ(r.filas[i].maximo, esperados[i]) << i;
+    EXPECT_DOUBLE_EQ(r.totalMaximo, 15);
+    EXPECT_DOUBLE_EQ(r.total, 1.5 + 2.5 + 1 + 3.5);
+
+    const std::string html = ResumenHtml(r);
+    EXPECT_NE(html.find("<th>Calificaci&oacute;n (puntos)</th><th>M&aacute;ximo (puntos)</th></tr>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td>&nbsp;&nbsp;Uno y dos</td><td>2.50</td><td>3.00</td></tr>"), std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td>Ciencias</td><td>&nbsp;</td><td>&nbsp;</td></tr>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td><B>8.50</B></td><td><B>15.00</B></td></tr></tbody>"), std::string::npos) << html;
+
+    // Without maxima the table is the two-column one.
+    std::vector<std::string> una = {"Uno,1,1,0"}, otra = una;
+    EXPECT_EQ(ResumenHtml(CalcularResumen(puntajes, una)), ScoreSummary(puntajes, otra));
+}

@@ -24,7 +24,7 @@ const std::string kCalificado =
 // An exam package made by `pack` from a folder, as the people who prepare
 // exams make it. File names on disk are UTF-8; inside the package and its
 // item table they are Windows-1252.
-fs::path Empaqueta(const TempDir& dir) {
+fs::path Empaqueta(const TempDir& dir, const std::string& password = kPassword) {
     const fs::path fuente = dir / "fuente";
     fs::create_directories(fuente);
     WriteFileBytes(fuente / "Reactivos.cfg",
@@ -36,16 +36,16 @@ fs::path Empaqueta(const TempDir& dir) {
     WriteFileBytes(fuente / "Canci\xC3\xB3n.xml", kCalificado);
     WriteFileBytes(fuente / "R3.xml", "<datos/>");
     const fs::path paquete = dir / "Tesvar4.dat";
-    const auto r = RunTool("pack " + Quote(paquete) + " " + Quote(fuente) + " --password " + kPassword);
+    const auto r = RunTool("pack " + Quote(paquete) + " " + Quote(fuente) + " --password " + Quote(password));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return paquete;
 }
 
 // What an examinee leaves behind after answering items 2 and 3.
-fs::path Responde(const fs::path& paquete, const fs::path& estado) {
+fs::path Responde(const fs::path& paquete, const fs::path& estado, const std::string& password = kPassword) {
     TFPaquetes p;
     const std::string imagen = ReadFileBytes(paquete);
-    EXPECT_TRUE(p.OpenPackage(&imagen, kPassword));
+    EXPECT_TRUE(p.OpenPackage(&imagen, password));
     EXPECT_TRUE(p.StoreItemStatus(2, "2"));
     EXPECT_TRUE(p.StoreItemScore(2, "0.75"));
     EXPECT_TRUE(p.StoreItem(kCalificado, 2));
@@ -55,7 +55,141 @@ fs::path Responde(const fs::path& paquete, const fs::path& estado) {
     return estado;
 }
 
+// A program folder whose key file gives the package password.
+fs::path InstalacionCon(const fs::path& carpeta, const std::string& password) {
+    fs::create_directories(carpeta);
+    const claves::TClaves& k = claves::ClavesCompiladas();
+    WriteFileBytes(
+        carpeta / claves::ArchivoClaves,
+        "PACKAGE_PASSWORD=" + claves::ToHex(SimpleEncrypt(password, k.ClaveInicio, k.Cadena)) + "\n");
+    return carpeta;
+}
+
+// The score areas of packages 1 and 2.
+fs::path Areas(const fs::path& archivo) {
+    SaveListCrypt(archivo, claves::ClaveFichas(),
+                  {"[1]", "L1=Ciencias,0,0,0", "L2=Matem&aacute;ticas,1,2,0", "L3=Espa\xF1ol,3,3,0", "[2]",
+                   "L1=Otra,1,3,0"});
+    return archivo;
+}
+
 }  // namespace
+
+// Without --password, every command that reads a state file takes the
+// package password of the installation: the compiled one, or the one of the
+// key file in --program-folder. The password itself is never printed.
+TEST(PackageTool, StateFileCommandsUseTheInstallationsPasswordWhenNoneIsGiven) {
+    TempDir dir;
+    const std::string propia = "Escuela-77";
+    const fs::path estado = Responde(Empaqueta(dir, propia), dir / "F1001.dat", propia);
+    const fs::path areas = Areas(dir / "Tesvar_e.dat");
+    const std::string instalacion = " --program-folder " + Quote(InstalacionCon(dir / "programa", propia));
+    const std::string e = Quote(estado);
+    const std::string comandos[] = {"check " + e,
+                                    "ls " + e,
+                                    "cat " + e + " R1.xml",
+                                    "unpack " + e + " " + Quote(dir / "fuera"),
+                                    "items " + e,
+                                    "results " + e,
+                                    "summary " + e + " " + Quote(areas) + " 1"};
+    for (const auto& comando : comandos) {
+        SCOPED_TRACE(comando);
+        const auto con = RunTool(comando + instalacion);
+        EXPECT_EQ(con.exitCode, 0) << con.err;
+        // The compiled password is not this installation's.
+        const auto sin = RunTool(comando);
+        EXPECT_EQ(sin.exitCode, 1);
+        EXPECT_TRUE(sin.err.find("wrong password") != std::string::npos ||
+                    sin.err.find("not an exam package") != std::string::npos)
+            << sin.err;
+        for (const auto* r : {&con, &sin}) {
+            EXPECT_EQ(r->out.find(propia), std::string::npos);
+            EXPECT_EQ(r->err.find(propia), std::string::npos);
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "fuera" / "R3.xml"), "<datos/>");
+    EXPECT_NE(RunTool("check " + e).err.find("installation's package password was tried"), std::string::npos);
+
+    // An installation without a key file: the compiled password.
+    TempDir otro;
+    const fs::path compilado =
+        Responde(Empaqueta(otro, claves::PasswordPaquete()), otro / "F1.dat", claves::PasswordPaquete());
+    for (const std::string comando : {"check", "ls", "items"}) {
+        const auto r = RunTool(comando + " " + Quote(compilado));
+        EXPECT_EQ(r.exitCode, 0) << comando << ": " << r.err;
+    }
+}
+
+// The package number of summary comes from the examinee's roster record when
+// it is not given: the roster beside the state file, the one named with
+// --roster, or the program folder's.
+TEST(PackageTool, SummaryTakesThePackageNumberFromTheRoster) {
+    TempDir dir;
+    const fs::path paquete = Empaqueta(dir);
+    fs::create_directories(dir / "trabajo");
+    fs::create_directories(dir / "programa");
+    fs::create_directories(dir / "otro");
+    fs::create_directories(dir / "suelto");
+    const fs::path estado = Responde(paquete, dir / "trabajo" / "F1001.dat");
+    const fs::path areas = Areas(dir / "Tesvar_e.dat");
+    SaveListCrypt(dir / "trabajo" / "Tesvar1.dat", claves::ClaveFichas(),
+                  {"1000,ANA,BG,1", "1001,LUIS,BT,2"});
+    SaveListCrypt(dir / "otro" / "Tesvar1.dat", claves::ClaveFichas(), {"1001,LUIS,BG,1"});
+    SaveListCrypt(dir / "programa" / "Tesvar1.dat", claves::ClaveFichas(), {"1001,LUIS,BT,2"});
+    fs::copy_file(estado, dir / "suelto" / "F1001.dat");
+    fs::copy_file(estado, dir / "trabajo" / "F1009.dat");
+    const std::string base = "summary --text --password " + kPassword + " ";
+    const std::string a = " " + Quote(areas);
+    struct Caso {
+        const char* nombre;
+        std::string argumentos;
+        int salida;
+        const char* busca;  // in stdout, or in stderr on failure
+    };
+    const Caso casos[] = {
+        {"roster beside the state file", Quote(estado) + a, 0, "Otra"},
+        {"number given wins", Quote(estado) + a + " 1", 0, "Ciencias"},
+        {"roster named", Quote(estado) + a + " --roster " + Quote(dir / "otro" / "Tesvar1.dat"), 0,
+         "Ciencias"},
+        {"program folder's roster",
+         Quote(dir / "suelto" / "F1001.dat") + a + " --program-folder " + Quote(dir / "programa"), 0, "Otra"},
+        {"not in the roster", Quote(dir / "trabajo" / "F1009.dat") + a, 1, "give PACKAGE_NUMBER"},
+        {"no roster at all", Quote(dir / "suelto" / "F1001.dat") + a, 1, "no Tesvar1.dat found"},
+        {"missing roster named", Quote(estado) + a + " --roster " + Quote(dir / "nada.dat"), 1,
+         "no such roster"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto r = RunTool(base + c.argumentos);
+        EXPECT_EQ(r.exitCode, c.salida) << r.err;
+        EXPECT_NE((c.salida == 0 ? r.out : r.err).find(c.busca), std::string::npos) << r.out << r.err;
+    }
+}
+
+// The report written as a PDF page for the school's records.
+TEST(PackageTool, SummaryWritesTheReportAsAPdf) {
+    TempDir dir;
+    const fs::path estado = Responde(Empaqueta(dir), dir / "F1001.dat");
+    SaveListCrypt(dir / "Tesvar1.dat", claves::ClaveFichas(), {"1001,LUIS,BT,1"});
+    const fs::path pdf = dir / "reporte.pdf";
+    WriteFileBytes(pdf, "old");
+    const auto r = RunTool("summary " + Quote(estado) + " " + Quote(Areas(dir / "Tesvar_e.dat")) +
+                           " --password " + kPassword + " --pdf " + Quote(pdf));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("<td><B>1.75</B></td>"), std::string::npos)
+        << r.out;  // the table still goes to stdout
+    const std::string bytes = ReadFileBytes(pdf);
+    EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+    EXPECT_GT(bytes.size(), 1000u);
+    EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+
+    // A PDF that cannot be written fails the run.
+    const auto mal =
+        RunTool("summary " + Quote(estado) + " " + Quote(dir / "Tesvar_e.dat") + " 1 --password " +
+                kPassword + " --pdf " + Quote(dir / "no-such-folder" / "r.pdf"));
+    EXPECT_EQ(mal.exitCode, 1);
+    EXPECT_NE(mal.err.find("r.pdf"), std::string::npos) << mal.err;
+}
 
 TEST(PackageTool, PackedPackageOpensTakesAnswersAndReopens) {
     TempDir dir;
@@ -63,6 +197,7 @@ TEST(PackageTool, PackedPackageOpensTakesAnswersAndReopens) {
     const auto r = RunTool("items " + Quote(estado) + " --password " + kPassword);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
+              "item\tentry\ttype\tcalculator\thelp\tstatus\tscore\n"
               "1\tR1.xml\t1\tS\t2\t0\t0\n"
               "2\tCanción.xml\t7\tN\t0\t2\t0.75\n"
               "3\tR3.xml\t3\tS\t0\t1\t1\n");
@@ -71,10 +206,7 @@ TEST(PackageTool, PackedPackageOpensTakesAnswersAndReopens) {
 TEST(PackageTool, SummaryPrintsTheScoreTable) {
     TempDir dir;
     const fs::path estado = Responde(Empaqueta(dir), dir / "F1001.dat");
-    const fs::path areas = dir / "Tesvar_e.dat";
-    SaveListCrypt(areas, claves::ClaveFichas(),
-                  {"[1]", "L1=Ciencias,0,0,0", "L2=Matem&aacute;ticas,1,2,0", "L3=Espa\xF1ol,3,3,0", "[2]",
-                   "L1=Otra,1,3,0"});
+    const fs::path areas = Areas(dir / "Tesvar_e.dat");
 
     auto r = RunTool("summary " + Quote(estado) + " " + Quote(areas) + " 1 --password " + kPassword);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -155,7 +287,9 @@ TEST(PackageTool, UnpackOnAFullDiskNamesTheEntryAndLeavesNoPartialFile) {
     fs::create_directories(fuente);
     WriteFileBytes(fuente / "chico.txt", "chico");
     WriteFileBytes(fuente / "grande.bin", std::string(256 * 1024, 'g'));
-    ASSERT_EQ(RunTool("pack " + Quote(dir / "p.dat") + " " + Quote(fuente) + " --password " + kPassword).exitCode, 0);
+    ASSERT_EQ(
+        RunTool("pack " + Quote(dir / "p.dat") + " " + Quote(fuente) + " --password " + kPassword).exitCode,
+        0);
     // The file-size limit stands for the full disk; its signal is ignored so
     // that the write fails as it would on a full disk.
     const auto r = testsupport::RunCommand(std::string("trap '' XFSZ; ulimit -f 64; '") + TESVAR_TOOL_PATH +
