@@ -11,6 +11,7 @@ struct Configuracion {
     std::string institucion;
     std::string titulo, ficha, nombre, carrera;
     std::string instrucciones;  // "#" already turned into carriage returns
+    bool pantallaCompleta = false;  // [INTERFACE] PANTALLA_COMPLETA=1: the exam over the whole screen
 };
 
 // The settings file Tesvar0.dat of the program folder, read under the start

@@ -181,14 +181,20 @@ void TSkinForm::paintEvent(QPaintEvent*) {
     QPainter(this).drawImage(0, 0, canvas_);
 }
 
-void TSkinForm::StartMove(const QPoint& globalPos) {
+void TSkinForm::StartMove(const QPointF& globalPos) {
     QWidget* host = parentWidget();
     if (!host) return;
     if (host->isWindow() && host->windowHandle() && host->windowHandle()->startSystemMove()) return;
     dragging_ = true;
-    dragStartGlobal_ = globalPos;
+    dragStart_ = InHostParent(globalPos);
     hostStartPos_ = host->pos();
-    grip_ = host->mapFromGlobal(globalPos);
+    grip_ = host->mapFromGlobal(globalPos).toPoint();
+}
+
+QPointF TSkinForm::InHostParent(const QPointF& globalPos) const {
+    const QWidget* host = parentWidget();
+    const QWidget* parent = host && !host->isWindow() ? host->parentWidget() : nullptr;
+    return parent ? parent->mapFromGlobal(globalPos) : globalPos;
 }
 
 QPoint TSkinForm::KeepGrip(QPoint hostPos) const {
@@ -218,7 +224,7 @@ void TSkinForm::mousePressEvent(QMouseEvent* e) {
     const int i = AreaAt(pt.x(), pt.y());
     if (i < 0) {
         if (easyMove_ || (title_.moveWithRegion && title_.InMoveRegion(pt.x(), pt.y())))
-            StartMove(e->globalPosition().toPoint());
+            StartMove(e->globalPosition());
         return;
     }
     HotAreaInfoRec& a = areas_[static_cast<size_t>(i)];
@@ -260,7 +266,7 @@ void TSkinForm::mouseReleaseEvent(QMouseEvent* e) {
 void TSkinForm::mouseMoveEvent(QMouseEvent* e) {
     if (dragging_) {
         if (QWidget* host = parentWidget())
-            host->move(KeepGrip(hostStartPos_ + (e->globalPosition().toPoint() - dragStartGlobal_)));
+            host->move(KeepGrip(hostStartPos_ + (InHostParent(e->globalPosition()) - dragStart_).toPoint()));
         return;
     }
     const QPoint pt = e->position().toPoint();
