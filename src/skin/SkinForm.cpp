@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <filesystem>
@@ -323,10 +324,22 @@ void TSkinForm::UpdateHint(const HotAreaInfoRec& a) {
     hintWindow_->setWordWrap(natural > 400);
     const int height = hintWindow_->heightForWidth(width);
     hintWindow_->setFixedSize(width, height > 0 ? height : hintWindow_->sizeHint().height());
-    hintWindow_->move(mapToGlobal(anchor));
+    // Below the area's corner; above it where the screen ends first (the
+    // menu bar lies on the screen's bottom edge in full screen), and never
+    // past the screen's right edge.
+    QPoint at = mapToGlobal(anchor);
+    if (const QScreen* screen = this->screen()) {
+        const QRect bounds = screen->geometry();
+        if (at.y() + hintWindow_->height() > bounds.bottom() + 1)
+            at.setY(mapToGlobal(QPoint(0, a.y)).y() - hintWindow_->height());
+        at.setX(std::max(bounds.left(), std::min(at.x(), bounds.right() + 1 - hintWindow_->width())));
+    }
+    hintWindow_->move(at);
     HideHint();
     hintTimer_.start(300);
 }
+
+QRect TSkinForm::HintGeometry() const { return hintWindow_->geometry(); }
 
 void TSkinForm::HideHint() {
     if (hintShown_) hintWindow_->hide();

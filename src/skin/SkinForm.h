@@ -78,6 +78,7 @@ public:
     const QImage& Canvas() const { return canvas_; }
     bool HintShown() const { return hintShown_; }
     QString HintText() const { return hintText_; }
+    QRect HintGeometry() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
