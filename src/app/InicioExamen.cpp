@@ -24,7 +24,7 @@ bool ConfiguracionBienFormada(const std::vector<std::string>& lineas, const std:
     const std::map<std::string, std::set<std::string>> conocidas = {
         {Mayusculas(seccionSello), {"SELLO"}},
         {"CONFIGURACION", {"INSTITUCION", "BLOQUEAR_AL_TERMINAR"}},
-        {"INTERFACE", {"TITULO", "FICHA", "NOMBRE", "CARRERA", "INSTRUCCIONES"}},
+        {"INTERFACE", {"TITULO", "FICHA", "NOMBRE", "CARRERA", "INSTRUCCIONES", "PANTALLA_COMPLETA"}},
     };
     const std::set<std::string>* claves = nullptr;  // keys of the section being read, if the program reads it
     for (const auto& linea : lineas) {
@@ -64,6 +64,7 @@ std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpe
         c.instrucciones = ini.ReadString("INTERFACE", "INSTRUCCIONES", "");
         for (auto& ch : c.instrucciones)
             if (ch == '#') ch = '\r';
+        c.pantallaCompleta = ini.ReadString("INTERFACE", "PANTALLA_COMPLETA", "0") == "1";
         return c;
     } catch (const std::exception&) {
         return std::nullopt;

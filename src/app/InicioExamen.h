@@ -14,6 +14,7 @@ struct Configuracion {
     // CONFIGURACION BLOQUEAR_AL_TERMINAR ("S"): a finished exam opens again
     // read-only, with its report. Off when the key is missing.
     bool bloquearAlTerminar = false;
+    bool pantallaCompleta = false;  // [INTERFACE] PANTALLA_COMPLETA=1: the exam over the whole screen
 };
 
 // The settings file Tesvar0.dat of the program folder, read under the start

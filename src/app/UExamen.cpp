@@ -66,7 +66,9 @@ TFExamen::TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servic
       avisos_(servicios.avisos ? *servicios.avisos : avisosPropios_),
       dialogos_(servicios.dialogos ? *servicios.dialogos : dialogosPropios_),
       reloj_(servicios.reloj ? servicios.reloj : tiempo::TickCountDelSistema),
-      carpetaDatosUsuario_(servicios.carpetaDatosUsuario) {
+      carpetaDatosUsuario_(servicios.carpetaDatosUsuario),
+      pantallaCompleta_(servicios.pantallaCompleta),
+      pantalla_(servicios.pantalla) {
     setObjectName("FExamen");
     setWindowTitle(QStringLiteral("TESVAR"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -164,8 +166,7 @@ bool TFExamen::FormCreate() {
         sesion_ = std::make_unique<TSesionExamen>(*paquetes_, *despachador_, static_cast<PantallaSesion&>(*this),
                                                   avisos_, std::move(s));
     }
-    setFixedSize(900, 600);
-    move(0, 0);
+    if (!encuadre_) encuadre_ = CreaEncuadre(*this, *Panel1, pantallaCompleta_.value_or(config_.pantallaCompleta), pantalla_);
 
     // From here on an error shows its own text and leaves the window as far
     // as it was built, without an exam.
@@ -307,8 +308,12 @@ void TFExamen::EntradasPersonales() {
 }
 
 void TFExamen::showEvent(QShowEvent* e) {
-    Panel1->setGeometry(50, 0, 800, 600);
-    Panel1->show();
+    if (encuadre_) {
+        encuadre_->Coloca();
+    } else {
+        Panel1->setGeometry(50, 0, 800, 600);
+        Panel1->show();
+    }
     QWidget::showEvent(e);
 }
 

@@ -19,6 +19,7 @@
 #include "Avisos.h"
 #include "BloqueoExclusivo.h"
 #include "DespachadorComandos.h"
+#include "EncuadreExamen.h"
 #include "InicioExamen.h"
 #include "PantallaExamen.h"
 #include "SesionExamen.h"
@@ -44,6 +45,8 @@ struct ServiciosExamen {
     Dialogos* dialogos = nullptr;               // modal dialogs (default: exec)
     tiempo::TickCounter reloj;                  // the 32-bit millisecond tick counter
     std::filesystem::path carpetaDatosUsuario;  // empty: the user's own
+    std::optional<bool> pantallaCompleta;       // the command line's choice; none: the settings file's
+    QRect pantalla;                             // the screen's geometry; empty: the primary screen's
 };
 
 class TFExamen : public QWidget, private PantallaExamen, private ExamenEnCurso, private PantallaSesion {
@@ -83,6 +86,7 @@ public:
     TIndicadorGuardado* IndicadorGuardado() const { return lblGuardado; }
     // Beside the finish confirmation (UExamenPendientes.cpp); made when it first shows.
     TPanelPendientes* PanelPendientes() const { return pnlPendientes_; }
+    const TEncuadreExamen* Encuadre() const { return encuadre_.get(); }
 
 protected:
     void showEvent(QShowEvent* e) override;    // FormActivate
@@ -158,6 +162,9 @@ private:
     Dialogos& dialogos_;
     tiempo::TickCounter reloj_;
     std::filesystem::path carpetaDatosUsuario_;
+    std::optional<bool> pantallaCompleta_;
+    QRect pantalla_;
+    std::unique_ptr<TEncuadreExamen> encuadre_;  // the surface on the screen, from the settings on
 
     // Components.
     QWidget* Panel1 = nullptr;

@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, "TESVAR", QString::fromStdString(e.what()));
         return 1;
     }
-    TFExamen examen(carpetaPrograma);
+    ServiciosExamen servicios;
+    servicios.pantallaCompleta = OpcionPantallaCompleta(args);
+    TFExamen examen(carpetaPrograma, servicios);
     if (!examen.FormCreate()) return 0;
     examen.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <filesystem>
@@ -221,14 +222,20 @@ void TSkinForm::paintEvent(QPaintEvent*) {
     p.drawRect(r);
 }
 
-void TSkinForm::StartMove(const QPoint& globalPos) {
+void TSkinForm::StartMove(const QPointF& globalPos) {
     QWidget* host = parentWidget();
     if (!host) return;
     if (host->isWindow() && host->windowHandle() && host->windowHandle()->startSystemMove()) return;
     dragging_ = true;
-    dragStartGlobal_ = globalPos;
+    dragStart_ = InHostParent(globalPos);
     hostStartPos_ = host->pos();
-    grip_ = host->mapFromGlobal(globalPos);
+    grip_ = host->mapFromGlobal(globalPos).toPoint();
+}
+
+QPointF TSkinForm::InHostParent(const QPointF& globalPos) const {
+    const QWidget* host = parentWidget();
+    const QWidget* parent = host && !host->isWindow() ? host->parentWidget() : nullptr;
+    return parent ? parent->mapFromGlobal(globalPos) : globalPos;
 }
 
 QPoint TSkinForm::KeepGrip(QPoint hostPos) const {
@@ -258,7 +265,7 @@ void TSkinForm::mousePressEvent(QMouseEvent* e) {
     const int i = AreaAt(pt.x(), pt.y());
     if (i < 0) {
         if (easyMove_ || (title_.moveWithRegion && title_.InMoveRegion(pt.x(), pt.y())))
-            StartMove(e->globalPosition().toPoint());
+            StartMove(e->globalPosition());
         return;
     }
     pressed_ = true;
@@ -307,7 +314,7 @@ void TSkinForm::mouseReleaseEvent(QMouseEvent* e) {
 void TSkinForm::mouseMoveEvent(QMouseEvent* e) {
     if (dragging_) {
         if (QWidget* host = parentWidget())
-            host->move(KeepGrip(hostStartPos_ + (e->globalPosition().toPoint() - dragStartGlobal_)));
+            host->move(KeepGrip(hostStartPos_ + (InHostParent(e->globalPosition()) - dragStart_).toPoint()));
         return;
     }
     const QPoint pt = e->position().toPoint();
@@ -364,10 +371,22 @@ void TSkinForm::UpdateHint(const HotAreaInfoRec& a) {
     hintWindow_->setWordWrap(natural > 400);
     const int height = hintWindow_->heightForWidth(width);
     hintWindow_->setFixedSize(width, height > 0 ? height : hintWindow_->sizeHint().height());
-    hintWindow_->move(mapToGlobal(anchor));
+    // Below the area's corner; above it where the screen ends first (the
+    // menu bar lies on the screen's bottom edge in full screen), and never
+    // past the screen's right edge.
+    QPoint at = mapToGlobal(anchor);
+    if (const QScreen* screen = this->screen()) {
+        const QRect bounds = screen->geometry();
+        if (at.y() + hintWindow_->height() > bounds.bottom() + 1)
+            at.setY(mapToGlobal(QPoint(0, a.y)).y() - hintWindow_->height());
+        at.setX(std::max(bounds.left(), std::min(at.x(), bounds.right() + 1 - hintWindow_->width())));
+    }
+    hintWindow_->move(at);
     HideHint();
     hintTimer_.start(300);
 }
+
+QRect TSkinForm::HintGeometry() const { return hintWindow_->geometry(); }
 
 void TSkinForm::HideHint() {
     if (hintShown_) hintWindow_->hide();

@@ -110,6 +110,7 @@ public:
     }
     bool HintShown() const { return hintShown_; }
     QString HintText() const { return hintText_; }
+    QRect HintGeometry() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -145,7 +146,10 @@ private:
     void FillHost();
     void UpdateHint(const skin::HotAreaInfoRec& a);
     void HideHint();
-    void StartMove(const QPoint& globalPos);
+    void StartMove(const QPointF& globalPos);
+    // A screen point in the coordinates the host moves in (its parent's);
+    // screen distances are not those where the surface is drawn scaled.
+    QPointF InHostParent(const QPointF& globalPos) const;
     // Where the host goes for a drag to hostPos: the point being held stays
     // on the host's parent.
     QPoint KeepGrip(QPoint hostPos) const;
@@ -175,7 +179,7 @@ private:
     // Dragging the host by hand (a host inside another widget, or a window
     // whose system cannot move it for us).
     bool dragging_ = false;
-    QPoint dragStartGlobal_;
+    QPointF dragStart_;  // in the host's parent
     QPoint hostStartPos_;
     QPoint grip_;  // the point held, in the host
 

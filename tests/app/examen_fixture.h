@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ protected:
         s.dialogos = &dialogos;
         s.reloj = [this] { return ahora; };
         s.carpetaDatosUsuario = datos.path();
+        s.pantallaCompleta = pantallaCompleta;
+        s.pantalla = pantalla;
         auto examen = std::make_unique<TFExamen>(programa, s);
         inicioCorrecto = examen->FormCreate();
         return examen;
@@ -55,6 +58,9 @@ protected:
     DialogosGuionados dialogos;
     uint32_t ahora = 500000;
     bool inicioCorrecto = false;
+    // The command line's screen mode and the screen (empty: the platform's).
+    std::optional<bool> pantallaCompleta;
+    QRect pantalla;
 
 private:
     struct Datos {

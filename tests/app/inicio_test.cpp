@@ -30,6 +30,20 @@ TEST(Configuracion, ReadOnlyWithTheInstallationsStamp) {
     EXPECT_EQ(c->titulo, "<b>Examen</b>");
     EXPECT_EQ(c->instrucciones, "Uno\rDos");
     EXPECT_EQ(c->ficha, "");
+    EXPECT_FALSE(c->pantallaCompleta);  // windowed unless the installation asks
+}
+
+// The full-screen setting is a known key of [INTERFACE]; only "1" turns it on.
+TEST(Configuracion, TheFullScreenSettingIsReadAndOffUnlessOne) {
+    for (const auto& [valor, completa] : {std::pair{"1", true}, {"0", false}, {"", false}, {"si", false}}) {
+        testsupport::TempDir programa;
+        SaveListCrypt(programa / "Tesvar0.dat", claves::Claves().ClaveInicio,
+                      {"[" + claves::SeccionSello() + "]", "SELLO=" + claves::ValorSello(), "[INTERFACE]",
+                       std::string("PANTALLA_COMPLETA=") + valor});
+        const auto c = LeeConfiguracion(programa.path());
+        ASSERT_TRUE(c) << valor;
+        EXPECT_EQ(c->pantallaCompleta, completa) << valor;
+    }
 }
 
 // The file is judged as text, not by its values (an empty institution is

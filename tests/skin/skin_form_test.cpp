@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include "SkinForm.h"
@@ -364,6 +366,36 @@ TEST_F(SkinFormTest, HintShowsOncePerEntryAndHides) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->HintShown(); }, 2000));
     Mouse(form, QEvent::MouseMove, QPoint(45, 25));
     EXPECT_FALSE(form->HintShown());
+}
+
+// The hint goes below its area's corner; where the screen ends first (an
+// area on the bottom edge of a full-screen exam) it goes above the area, and
+// it never passes the screen's right edge.
+TEST_F(SkinFormTest, HintStaysOnTheScreen) {
+    form->LoadSkin(files.Write());
+    form->SetHintPauseHide(5000);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const struct {
+        const char* caso;
+        QPoint at;  // where area A (20 x 10 at the form's corner) is on the screen
+        bool below;
+    } casos[] = {
+        {"room below", screen.topLeft(), true},
+        {"bottom right corner", screen.bottomRight() + QPoint(1, 1) - QPoint(20, 10), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        parent.move(c.at);
+        Mouse(form, QEvent::MouseMove, QPoint(45, 25));  // off every area: the next entry hints again
+        Mouse(form, QEvent::MouseMove, QPoint(5, 5));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->HintShown(); }, 2000));
+        const QRect hint = form->HintGeometry();
+        EXPECT_TRUE(screen.contains(hint)) << hint.x() << "," << hint.y() << " " << hint.width() << "x" << hint.height();
+        if (c.below)
+            EXPECT_EQ(hint.topLeft(), form->mapToGlobal(QPoint(20, 10)));
+        else
+            EXPECT_LE(hint.bottom(), form->mapToGlobal(QPoint(0, 0)).y());
+    }
 }
 
 }  // namespace
