@@ -21,6 +21,7 @@
 #include "Nmalla2.h"
 #include "TestPaths.h"
 #include "UExamen.h"
+#include "UPaquetes.h"
 #include "UReiniciar.h"
 #include "UReporte.h"
 
