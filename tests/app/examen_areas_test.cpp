@@ -25,13 +25,7 @@
 
 namespace {
 
-class AreasExamen : public ExamenDemo {
-protected:
-    static void Clic(TFExamen& e, int n) {
-        const QPoint centro(((n - 1) % 5) * 21 + 10, ((n - 1) / 5) * 13 + 6);
-        QTest::mouseClick(e.Malla(), Qt::LeftButton, Qt::NoModifier, centro);
-    }
-};
+class AreasExamen : public ExamenDemo {};
 
 void Tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
 
@@ -157,39 +151,29 @@ const Caso kCasos[] = {
 }  // namespace
 
 TEST_F(AreasExamen, EachPictureAreaTypeIsAnsweredRestoredAndScored) {
-    auto examen = Abre("A0006");
-    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
-    ASSERT_EQ(examen->Paquetes().ItemCount(), 10);
-    examen->show();
-    QApplication::setActiveWindow(examen.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(examen.get()));
-    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+    auto examen = AbreSinGuia("A0006", 10);
+    ASSERT_TRUE(examen);
+    ASSERT_TRUE(Activa(*examen));
 
     for (const Caso& c : kCasos) {
         SCOPED_TRACE(c.nombre);
-        Clic(*examen, c.reactivo);
+        Celda(*examen, c.reactivo);
         ASSERT_EQ(examen->ReactivoMostrado(), c.reactivo);
         ASSERT_NE(examen->FormaActual(), nullptr) << ::testing::PrintToString(Textos());
         c.contesta(*examen->FormaActual());
         examen->FormaActual()->GradeItem();
         EXPECT_DOUBLE_EQ(examen->FormaActual()->Score(), c.puntos);
-        Clic(*examen, c.reactivo + 1);  // away ...
+        Celda(*examen, c.reactivo + 1);  // away ...
         ASSERT_EQ(examen->ReactivoMostrado(), c.reactivo + 1);
     }
     for (const Caso& c : kCasos) {
         SCOPED_TRACE(c.nombre);
-        Clic(*examen, c.reactivo);  // ... and back
+        Celda(*examen, c.reactivo);  // ... and back
         ASSERT_NE(examen->FormaActual(), nullptr);
         c.revisa(*examen->FormaActual());
     }
 
-    std::string reporte;
-    dialogos.Responde([&reporte](QDialog& d) {
-        reporte = dynamic_cast<TFReporte&>(d).htmlReporte->toPlainText().toStdString();
-        return 0;
-    });
-    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
-    examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+    const std::string reporte = FinalizaConReporte(*examen);
     ASSERT_TRUE(examen->Terminado());
     // Items 1 to 4 earned 2 + 3 points, items 5 to 10 earned 2 + 2 + 3.
     EXPECT_NE(reporte.find("Imágenes y palabras\n5.00"), std::string::npos) << reporte;

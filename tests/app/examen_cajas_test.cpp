@@ -23,19 +23,6 @@
 
 namespace {
 
-// A click on cell n of the grid, as the examinee makes it.
-void Celda(TFExamen& e, int n) {
-    const QPoint centro(((n - 1) % 5) * 21 + 10, ((n - 1) / 5) * 13 + 6);
-    QTest::mouseClick(e.Malla(), Qt::LeftButton, Qt::NoModifier, centro);
-}
-
-template <class F>
-F& Forma(TFExamen& e) {
-    auto* f = dynamic_cast<F*>(e.FormaActual());
-    if (!f) throw std::runtime_error("the item on screen is not of the expected type");
-    return *f;
-}
-
 QPoint Centro(const reactivos::TRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 // Item 1 (classification): where each activity belongs; the two that are no
@@ -150,27 +137,12 @@ const Caso kCasos[] = {
     {"GroupedWords_ByKeyboard", 8, 4, 2, AgrupaConTeclado, CompruebaGrupos},
 };
 
-// The score the report shows for an area, as a number.
-double PuntosDelArea(const std::string& reporte, const std::string& area) {
-    std::smatch m;
-    if (!std::regex_search(reporte, m, std::regex(area + "\\s+([0-9.]+)"))) return -1;
-    return std::stod(m[1].str());
-}
-
 class ExamenCajas : public ExamenDemo, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(ExamenCajas, AnsweredInItsFormRestoredAfterASwitchAndScoredInTheReport) {
     const Caso& c = GetParam();
-    // Open fault, found when the journaled saves joined these runs: after
-    // these three items are answered, the grid's click on the next item
-    // selects nothing (no grab, no popup, no modal; the session is idle), so
-    // the switch never starts. Until it is found, only the classification
-    // case runs here; the forms' own tests still answer all four types.
-    if (c.reactivo != 1) GTEST_SKIP() << "open fault: the grid click after this item is lost";
-    auto examen = Abre("A0005");
-    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
-    ASSERT_EQ(examen->Paquetes().ItemCount(), 8);
-    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+    auto examen = AbreSinGuia("A0005", 8);
+    ASSERT_TRUE(examen);
 
     Celda(*examen, c.reactivo);
     ASSERT_EQ(examen->ReactivoMostrado(), c.reactivo);
@@ -187,13 +159,7 @@ TEST_P(ExamenCajas, AnsweredInItsFormRestoredAfterASwitchAndScoredInTheReport) {
     ASSERT_NE(examen->FormaActual(), nullptr);
     c.comprueba(*examen);
 
-    std::string reporte;
-    dialogos.Responde([&reporte](QDialog& d) {
-        reporte = dynamic_cast<TFReporte&>(d).htmlReporte->toPlainText().toStdString();
-        return 0;
-    });
-    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
-    examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+    const std::string reporte = FinalizaConReporte(*examen);
     ASSERT_TRUE(examen->Terminado());
     EXPECT_TRUE(Textos().empty()) << ::testing::PrintToString(Textos());
     EXPECT_DOUBLE_EQ(std::stod(examen->Paquetes().Puntajes()[c.reactivo - 1]), c.puntos);

@@ -5,17 +5,54 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBrowser>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Avisos.h"
+#include "Nmalla2.h"
 #include "TestPaths.h"
 #include "UExamen.h"
+#include "UPaquetes.h"
 #include "UReiniciar.h"
+#include "UReporte.h"
+
+// Shown and active, so that clicks give the focus, Tab moves it and keys
+// go where the examinee's would: to the focus of the active window.
+inline bool Activa(TFExamen& e) {
+    e.show();
+    QApplication::setActiveWindow(&e);
+    return QTest::qWaitForWindowActive(&e);
+}
+
+// A click on cell n of the grid, as the examinee makes it.
+inline void Celda(TFExamen& e, int n) {
+    const QPoint centro(((n - 1) % 5) * 21 + 10, ((n - 1) / 5) * 13 + 6);
+    QTest::mouseClick(e.Malla(), Qt::LeftButton, Qt::NoModifier, centro);
+}
+
+template <class F>
+F& Forma(TFExamen& e) {
+    auto* f = dynamic_cast<F*>(e.FormaActual());
+    if (!f) throw std::runtime_error("the item on screen is not of the expected type");
+    return *f;
+}
+
+// The score the report shows for an area, as a number; -1 when absent.
+inline double PuntosDelArea(const std::string& reporte, const std::string& area) {
+    std::smatch m;
+    if (!std::regex_search(reporte, m, std::regex(area + "\\s+([0-9.]+)"))) return -1;
+    return std::stod(m[1].str());
+}
 
 class ExamenDemo : public ::testing::Test {
 protected:
@@ -46,6 +83,30 @@ protected:
             dialogo.btnIniciarClick();
             return 1;
         };
+    }
+    // The exam window after the login, with the guide closed, ready for the
+    // grid; none (and a failure) when the login or the package is not as
+    // expected.
+    std::unique_ptr<TFExamen> AbreSinGuia(const std::string& ficha, int reactivos) {
+        auto examen = Abre(ficha);
+        EXPECT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+        if (!inicioCorrecto) return nullptr;
+        EXPECT_EQ(examen->Paquetes().ItemCount(), reactivos);
+        if (examen->Paquetes().ItemCount() != reactivos) return nullptr;
+        examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+        return examen;
+    }
+    // Finishes the exam as the examinee does and gives the text of the
+    // score report it shows.
+    std::string FinalizaConReporte(TFExamen& e) {
+        std::string reporte;
+        dialogos.Responde([&reporte](QDialog& d) {
+            reporte = dynamic_cast<TFReporte&>(d).htmlReporte->toPlainText().toStdString();
+            return 0;
+        });
+        e.Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
+        e.Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+        return reporte;
     }
     std::vector<std::string> Textos() const {
         std::vector<std::string> t;

@@ -26,13 +26,7 @@ namespace {
 
 using reactivos::TBotonOperador;
 
-class ExamenFormulas : public ExamenDemo {
-protected:
-    static void Clic(TFExamen& e, int n) {
-        const QPoint centro(((n - 1) % 5) * 21 + 10, ((n - 1) / 5) * 13 + 6);
-        QTest::mouseClick(e.Malla(), Qt::LeftButton, Qt::NoModifier, centro);
-    }
-};
+class ExamenFormulas : public ExamenDemo {};
 
 // Keys go where the examinee's would: to the widget that has the focus.
 void Escribe(const QString& texto) {
@@ -154,39 +148,29 @@ const Caso kCasos[] = {
 }  // namespace
 
 TEST_F(ExamenFormulas, EachFormulaItemIsAnsweredRestoredAndScored) {
-    auto examen = Abre("A0008");
-    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
-    ASSERT_EQ(examen->Paquetes().ItemCount(), 6);
-    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
-    examen->show();
-    QApplication::setActiveWindow(examen.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(examen.get()));
+    auto examen = AbreSinGuia("A0008", 6);
+    ASSERT_TRUE(examen);
+    ASSERT_TRUE(Activa(*examen));
 
     for (const Caso& c : kCasos) {
         SCOPED_TRACE("item " + std::to_string(c.item));
-        Clic(*examen, c.item);
+        Celda(*examen, c.item);
         ASSERT_EQ(examen->ReactivoMostrado(), c.item);
         ASSERT_NE(examen->FormaActual(), nullptr) << ::testing::PrintToString(Textos());
         c.responde(*examen->FormaActual());
         c.comprueba(*examen->FormaActual());
     }
     // Every item once more, from a fresh form over the saved document.
-    Clic(*examen, 2);
+    Celda(*examen, 2);
     ASSERT_EQ(examen->ReactivoMostrado(), 2);
     for (const Caso& c : kCasos) {
         SCOPED_TRACE("item " + std::to_string(c.item) + " again");
-        Clic(*examen, c.item);
+        Celda(*examen, c.item);
         ASSERT_NE(examen->FormaActual(), nullptr);
         c.comprueba(*examen->FormaActual());
     }
 
-    std::string reporte;
-    dialogos.Responde([&reporte](QDialog& d) {
-        reporte = dynamic_cast<TFReporte&>(d).htmlReporte->toPlainText().toStdString();
-        return 0;
-    });
-    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
-    examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+    const std::string reporte = FinalizaConReporte(*examen);
     ASSERT_TRUE(examen->Terminado());
     // Both roots (2 points), the graph and the point (2 points), the
     // function (2 points), the line and the expression (1 point each);

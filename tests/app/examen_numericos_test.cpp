@@ -32,19 +32,6 @@ namespace {
 
 using reactivos::TCaja7;
 
-// A click on cell n of the grid, as the examinee makes it.
-void Celda(TFExamen& e, int n) {
-    const QPoint centro(((n - 1) % 5) * 21 + 10, ((n - 1) / 5) * 13 + 6);
-    QTest::mouseClick(e.Malla(), Qt::LeftButton, Qt::NoModifier, centro);
-}
-
-template <class F>
-F& Forma(TFExamen& e) {
-    auto* f = dynamic_cast<F*>(e.FormaActual());
-    if (!f) throw std::runtime_error("the item on screen is not of the expected type");
-    return *f;
-}
-
 // Clicks into a box, types as the examinee does and leaves it with Tab.
 // Letters beyond ASCII (accents) come as a keyboard layout sends them: a key
 // event carrying the character.
@@ -162,24 +149,13 @@ const Caso kCasos[] = {
     {"Chart", 14, 1, Gasto, GastoRestaurado},
 };
 
-// The score the report shows for an area, as a number.
-double PuntosDelArea(const std::string& reporte, const std::string& area) {
-    std::smatch m;
-    if (!std::regex_search(reporte, m, std::regex(area + "\\s+([0-9.]+)"))) return -1;
-    return std::stod(m[1].str());
-}
-
 class ExamenNumericos : public ExamenDemo, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(ExamenNumericos, AnsweredInItsFormRestoredAfterASwitchAndScoredInTheReport) {
     const Caso& c = GetParam();
-    auto examen = Abre("A0007");
-    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
-    ASSERT_EQ(examen->Paquetes().ItemCount(), 14);
-    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
-    // Shown, so that clicks give the focus and Tab moves it as on a screen.
-    examen->show();
-    QApplication::setActiveWindow(examen.get());
+    auto examen = AbreSinGuia("A0007", 14);
+    ASSERT_TRUE(examen);
+    ASSERT_TRUE(Activa(*examen));
 
     Celda(*examen, c.reactivo);
     ASSERT_EQ(examen->ReactivoMostrado(), c.reactivo);
@@ -197,13 +173,7 @@ TEST_P(ExamenNumericos, AnsweredInItsFormRestoredAfterASwitchAndScoredInTheRepor
     ASSERT_EQ(examen->ReactivoMostrado(), c.reactivo);
     c.comprueba(*examen);
 
-    std::string reporte;
-    dialogos.Responde([&reporte](QDialog& d) {
-        reporte = dynamic_cast<TFReporte&>(d).htmlReporte->toPlainText().toStdString();
-        return 0;
-    });
-    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
-    examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+    const std::string reporte = FinalizaConReporte(*examen);
     ASSERT_TRUE(examen->Terminado());
     EXPECT_TRUE(Textos().empty()) << ::testing::PrintToString(Textos());
     EXPECT_DOUBLE_EQ(std::stod(examen->Paquetes().Puntajes()[c.reactivo - 1]), c.puntos);

@@ -25,20 +25,7 @@
 
 namespace {
 
-class ExamenTokens : public ExamenDemo {
-protected:
-    static void Clic(TFExamen& e, int n) {
-        const QPoint centro(((n - 1) % 5) * 21 + 10, ((n - 1) / 5) * 13 + 6);
-        QTest::mouseClick(e.Malla(), Qt::LeftButton, Qt::NoModifier, centro);
-    }
-    template <typename F>
-    static F& Forma(TFExamen& e) {
-        auto* f = dynamic_cast<F*>(e.FormaActual());
-        EXPECT_TRUE(f) << "item " << e.ReactivoMostrado() << " has another form";
-        if (!f) throw std::runtime_error("wrong form");
-        return *f;
-    }
-};
+class ExamenTokens : public ExamenDemo {};
 
 void ClicToken(TVistaTokens* v, int i) {
     QTest::mouseClick(v, Qt::LeftButton, {}, v->Ocurrencia(i).rect.center());
@@ -129,39 +116,28 @@ const Caso kCasos[] = {
 }  // namespace
 
 TEST_F(ExamenTokens, EachTokenItemIsAnsweredRestoredAndScored) {
-    auto examen = Abre("A0004");
-    ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
-    ASSERT_EQ(examen->Paquetes().ItemCount(), 8);
-    examen->Despachador().DispatchCommand("AYUDA_CERRAR");
-    // The keys go where the examinee's would: to the focus of the active window.
-    examen->show();
-    QApplication::setActiveWindow(examen.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(examen.get()));
+    auto examen = AbreSinGuia("A0004", 8);
+    ASSERT_TRUE(examen);
+    ASSERT_TRUE(Activa(*examen));
 
     for (const Caso& c : kCasos) {
         SCOPED_TRACE("item " + std::to_string(c.item));
-        Clic(*examen, c.item);
+        Celda(*examen, c.item);
         ASSERT_EQ(examen->ReactivoMostrado(), c.item);
         ASSERT_NE(examen->FormaActual(), nullptr) << ::testing::PrintToString(Textos());
         c.responde(*examen->FormaActual());
         c.comprueba(*examen->FormaActual());
     }
     // Every item once more, from a fresh form over the saved document.
-    Clic(*examen, 8);
+    Celda(*examen, 8);
     for (const Caso& c : kCasos) {
         SCOPED_TRACE("item " + std::to_string(c.item) + " again");
-        Clic(*examen, c.item);
+        Celda(*examen, c.item);
         ASSERT_NE(examen->FormaActual(), nullptr);
         c.comprueba(*examen->FormaActual());
     }
 
-    std::string reporte;
-    dialogos.Responde([&reporte](QDialog& d) {
-        reporte = dynamic_cast<TFReporte&>(d).htmlReporte->toPlainText().toStdString();
-        return 0;
-    });
-    examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
-    examen->Despachador().DispatchCommand("FINALIZAR_ACEPTAR");
+    const std::string reporte = FinalizaConReporte(*examen);
     ASSERT_TRUE(examen->Terminado());
     // One verb of three (3 points), one word of three (1.5 points), both
     // opinions (2 points), two reasons of three (3 points), two gaps of

@@ -41,6 +41,37 @@ QPixmap IconoTipoRespuesta() {
 
 }  // namespace
 
+// Watches the whole program's input on the form's behalf. It is an object of
+// its own because a type's eventFilter override is meant for the controls it
+// was installed on: handed every event of the program, a type that takes a
+// press or an arrow key as its own would take it from the item grid, the
+// menus and every other control outside the form.
+class TFormaReactivo::TVigiaEntrada : public QObject {
+public:
+    explicit TVigiaEntrada(TFormaReactivo& forma) : forma_(forma) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        switch (evento->type()) {
+            case QEvent::MouseButtonRelease:
+            case QEvent::KeyRelease:
+            case QEvent::Drop:
+            case QEvent::Wheel:
+            case QEvent::InputMethod:
+                if (auto* w = qobject_cast<QWidget*>(objeto); w && (w == &forma_ || forma_.isAncestorOf(w)))
+                    forma_.Cambio();
+                break;
+            default:
+                break;
+        }
+        // Only watches: the event goes on to whoever it was meant for.
+        return false;
+    }
+
+private:
+    TFormaReactivo& forma_;
+};
+
 TFormaReactivo::TFormaReactivo(TContextoReactivo contexto, QWidget* owner)
     : QWidget(owner), contexto_(std::move(contexto)) {
     setAutoFillBackground(true);
@@ -50,22 +81,7 @@ TFormaReactivo::TFormaReactivo(TContextoReactivo contexto, QWidget* owner)
     resize(kAncho, kAlto);
     // Every edit path of every type starts with input to one of the form's
     // controls; watching it here spares each type its own notification.
-    qApp->installEventFilter(this);
-}
-
-bool TFormaReactivo::eventFilter(QObject* objeto, QEvent* evento) {
-    switch (evento->type()) {
-        case QEvent::MouseButtonRelease:
-        case QEvent::KeyRelease:
-        case QEvent::Drop:
-        case QEvent::Wheel:
-        case QEvent::InputMethod:
-            if (auto* w = qobject_cast<QWidget*>(objeto); w && (w == this || isAncestorOf(w))) Cambio();
-            break;
-        default:
-            break;
-    }
-    return false;
+    vigia_ = std::make_unique<TVigiaEntrada>(*this);
 }
 
 void TFormaReactivo::Cambio() {
@@ -79,6 +95,8 @@ void TFormaReactivo::Cambio() {
 }
 
 TFormaReactivo::~TFormaReactivo() {
+    // No more watching while the controls are being destroyed.
+    vigia_.reset();
     // The audio panel stops its prompt as it is destroyed with the form.
     QApplication::restoreOverrideCursor();
 }

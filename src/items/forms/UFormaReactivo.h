@@ -26,6 +26,7 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -95,7 +96,6 @@ protected:
     // A type whose answers change without input reaching the form (a timer,
     // the end of a prompt) says so here.
     void Cambio();
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
     // Shows a message to the examinee through the exam's notifier.
     void Avisa(TipoAviso tipo, const std::string& texto) const;
 
@@ -127,4 +127,6 @@ private:
     TPanelAudio* pnlAudio_ = nullptr;
     TBotonImagen* btnWeb_ = nullptr;
     bool cambioEnCola_ = false;
+    class TVigiaEntrada;
+    std::unique_ptr<TVigiaEntrada> vigia_;
 };
