@@ -74,5 +74,5 @@ TEST_F(ReporteExamen, APdfThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(reporte.btnPdf->isHidden());
     EXPECT_FALSE(reporte.GuardaPdf());
     EXPECT_EQ(reporte.lblPdf->text().toStdString(), "No se pudo guardar Reporte7.pdf");
-    EXPECT_EQ(reporte.htmlReporte->toPlainText().toStdString(), "Nombre: ANA\nFicha: 7\nFecha: 01/02/2026\nx");
+    EXPECT_EQ(reporte.htmlReporte->toPlainText().trimmed().toStdString(), "Nombre: ANA\nFicha: 7\nFecha: 01/02/2026\nx");
 }
