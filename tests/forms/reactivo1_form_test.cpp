@@ -75,6 +75,11 @@ TEST(FReactivo1, ClicksMoveTheChoiceAndSavedAnswersComeBack) {
     Clic(Boton(*f, 5));
     EXPECT_FALSE(Marcado(*f, 2));
     EXPECT_TRUE(Marcado(*f, 5));
+    // A screen reader hears the letter, the text and which one is chosen.
+    EXPECT_EQ(Boton(*f, 1)->accessibleName(), QString::fromUtf8("Opción a: Madrid"));
+    EXPECT_EQ(Boton(*f, 5)->accessibleName(), QString::fromUtf8("Opción e: No sé"));
+    EXPECT_EQ(Boton(*f, 5)->accessibleDescription(), "Elegida");
+    EXPECT_EQ(Boton(*f, 2)->accessibleDescription(), "");
     Clic(Boton(*f, 1));
     std::string guardado;
     f->SaveAnswers(guardado);

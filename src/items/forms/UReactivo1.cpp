@@ -102,6 +102,12 @@ void TFReactivo1::ConstruirTipo() {
             texto->SetHtmlQt(QString::fromUtf8("No sé"));
         else
             texto->SetHtml(TModeloReactivo1::TextoVisible(m.Opciones()[n - 1].texto));
+        // A screen reader reads the letter with the option's text; the
+        // description says whether it is the chosen one.
+        boton->setAccessibleName(QString::fromUtf8("Opción %1: %2")
+                                     .arg(QChar(reactivos::LetraOpcion(n)))
+                                     .arg(noSe ? QString::fromUtf8("No sé")
+                                               : vista::Plano(TModeloReactivo1::TextoVisible(m.Opciones()[n - 1].texto))));
         if (noSe && m.Ingles()) {
             boton->hide();
             texto->hide();
@@ -136,8 +142,11 @@ void TFReactivo1::ConstruirReferencia() {
 }
 
 void TFReactivo1::MostrarRespuestas() {
-    for (int n = 1; n <= TModeloReactivo1::kOpciones; ++n)
-        botones_[n - 1]->SetImagen(modelo_.Seleccionada(n) ? imgSeleccionada_ : imgNoSeleccionada_);
+    for (int n = 1; n <= TModeloReactivo1::kOpciones; ++n) {
+        const bool elegida = modelo_.Seleccionada(n);
+        botones_[n - 1]->SetImagen(elegida ? imgSeleccionada_ : imgNoSeleccionada_);
+        botones_[n - 1]->setAccessibleDescription(elegida ? QString::fromUtf8("Elegida") : QString());
+    }
 }
 
 void TFReactivo1::OpcionClick(int k) {
