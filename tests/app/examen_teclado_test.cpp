@@ -2,11 +2,14 @@
 // A0001): login, the guide, every item answered by its letter, Page Up/Down
 // between items, the calculator by typed keys, finishing and the report; the
 // exam screen as a screen reader reads it; message boxes that give the focus
-// back.
+// back. The exam window's cases run in the window and in full screen, where
+// the surface is embedded in a graphics view and keys reach it through the
+// view.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "Avisos.h"
 #include "CalculadoraSkinFrame.h"
 #include "MultipleSkinFrame.h"
 #include "Nmalla2.h"
@@ -31,12 +35,41 @@ QWidget* Foco(QWidget& ventana) {
 }
 
 // Each key goes where the focus is at the moment it is typed, as the
-// keyboard sends it.
-void Teclea(QWidget& ventana, const QString& texto) {
-    for (QChar c : texto) QTest::keyClicks(Foco(ventana), QString(c));
-}
+// keyboard sends it: to the active window, which hands it to its focus (in
+// full screen the view, which passes it into the surface).
 void Tecla(QWidget& ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    if (QApplication::activeWindow() == &ventana && ventana.windowHandle()) {
+        QTest::keyClick(ventana.windowHandle(), k, m);
+        return;
+    }
     QTest::keyClick(Foco(ventana), k, m);
+}
+void Teclea(QWidget& ventana, const QString& texto) {
+    for (QChar c : texto) {
+        if (QApplication::activeWindow() == &ventana && ventana.windowHandle()) {
+            QTest::keyClick(ventana.windowHandle(), c.toLatin1());
+        } else {
+            QTest::keyClicks(Foco(ventana), QString(c));
+        }
+    }
+}
+
+// Runs `muestra`, which opens a message box, and closes the box with the
+// examinee's Enter; true when a box was there to close.
+bool CierraConEnter(const std::function<void()>& muestra) {
+    bool cerrada = false;
+    std::function<void()> cierra = [&] {
+        QWidget* caja = QApplication::activeModalWidget();
+        if (!caja) {
+            QTimer::singleShot(10, cierra);
+            return;
+        }
+        QTest::keyClick(caja, Qt::Key_Return);
+        cerrada = true;
+    };
+    QTimer::singleShot(0, cierra);
+    muestra();
+    return cerrada;
 }
 
 std::string AreaEnfocada(const TSkinForm* s) {
@@ -65,7 +98,11 @@ Dialogos::Respuesta EntraConTeclado(const QString& ficha) {
 
 class ExamenTeclado : public ExamenDemo {
 protected:
-    std::unique_ptr<TFExamen> AbreConTeclado(const std::string& ficha) {
+    std::unique_ptr<TFExamen> AbreConTeclado(const std::string& ficha, bool completa = false) {
+        if (completa) {
+            pantallaCompleta = true;
+            pantalla = QRect(0, 0, 1024, 768);
+        }
         dialogos.Responde(EntraConTeclado(QString::fromStdString(ficha)));
         auto examen = Abre("");
         if (!inicioCorrecto) return examen;
@@ -90,7 +127,24 @@ protected:
     }
 };
 
-TEST_F(ExamenTeclado, AWholeDemoExamSatWithTheKeyboardAlone) {
+// The exam window's cases, in the window (false) and in full screen (true).
+class ExamenTecladoModo : public ExamenTeclado, public ::testing::WithParamInterface<bool> {
+protected:
+    std::unique_ptr<TFExamen> AbreConTeclado(const std::string& ficha) {
+        auto examen = ExamenTeclado::AbreConTeclado(ficha, GetParam());
+        if (examen && GetParam()) {
+            EXPECT_TRUE(examen->Encuadre() && examen->Encuadre()->Vista());
+        }
+        return examen;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Modos, ExamenTecladoModo, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "PantallaCompleta" : "Ventana");
+                         });
+
+TEST_P(ExamenTecladoModo, AWholeDemoExamSatWithTheKeyboardAlone) {
     auto examen = AbreConTeclado("a0001");
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
     TFExamen& e = *examen;
@@ -135,6 +189,14 @@ TEST_F(ExamenTeclado, AWholeDemoExamSatWithTheKeyboardAlone) {
             EXPECT_EQ(e.Calculadora()->eDisplay->text(), "36");
             Tecla(e, Qt::Key_Escape);
             EXPECT_EQ(e.Calculadora()->eDisplay->text(), "0");
+            // A message box on screen, closed with Enter: the next keys go on
+            // into the calculator.
+            EXPECT_TRUE(CierraConEnter([&] { NotificadorQt(&e).Muestra(TipoAviso::Simple, "Aviso"); }));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), e.Calculadora()->SkinForm1);
+            Teclea(e, "5+5=");
+            EXPECT_EQ(e.Calculadora()->eDisplay->text(), "10");
+            Tecla(e, Qt::Key_Escape);
         }
         Teclea(e, r.letra);
         const int opcion = r.letra[0] - 'a' + 1;
@@ -178,7 +240,7 @@ TEST_F(ExamenTeclado, AWholeDemoExamSatWithTheKeyboardAlone) {
 // The keys only act where a click would: not while an item switch holds the
 // number bar off, not on a key that is off, and the focus that the switch
 // took from the grid comes back to it.
-TEST_F(ExamenTeclado, KeysFollowTheRulesOfClicks) {
+TEST_P(ExamenTecladoModo, KeysFollowTheRulesOfClicks) {
     auto examen = AbreConTeclado("A0001");
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
     TFExamen& e = *examen;
@@ -215,7 +277,7 @@ TEST_F(ExamenTeclado, KeysFollowTheRulesOfClicks) {
 
 // The focus frame is drawn: the focused hot area and the grid's cell show
 // the frame's yellow on their edge, and nothing is drawn without focus.
-TEST_F(ExamenTeclado, TheFocusIsDrawnOnHotAreasAndGridCells) {
+TEST_P(ExamenTecladoModo, TheFocusIsDrawnOnHotAreasAndGridCells) {
     auto examen = AbreConTeclado("A0001");
     ASSERT_TRUE(inicioCorrecto);
     TFExamen& e = *examen;
@@ -255,7 +317,7 @@ QAccessibleInterface* BuscaRol(QAccessibleInterface* raiz, QAccessible::Role rol
     return nullptr;
 }
 
-TEST_F(ExamenTeclado, TheExamScreenAsAScreenReaderReadsIt) {
+TEST_P(ExamenTecladoModo, TheExamScreenAsAScreenReaderReadsIt) {
     auto examen = AbreConTeclado("A0001");
     ASSERT_TRUE(inicioCorrecto);
     TFExamen& e = *examen;
@@ -317,6 +379,20 @@ TEST_F(ExamenTeclado, TheExamScreenAsAScreenReaderReadsIt) {
     EXPECT_EQ(reloj->text(QAccessible::Value), QString::fromStdString(e.TextoReloj()));
     EXPECT_FALSE(reloj->state().focusable);
     EXPECT_EQ(reloj->parent()->text(QAccessible::Name), "Reloj del examen");
+    // The window's root reaches the grid's cells and the menu's entries as
+    // well, and each leads back up to it.
+    QAccessibleInterface* raiz = QAccessible::queryAccessibleInterface(&e);
+    QAccessibleInterface* celda = BuscaRol(raiz, QAccessible::ListItem);
+    ASSERT_NE(celda, nullptr);
+    EXPECT_EQ(celda->text(QAccessible::Name), "Reactivo 1");
+    QAccessibleInterface* entrada = BuscaRol(raiz, QAccessible::CheckBox);
+    ASSERT_NE(entrada, nullptr);
+    for (QAccessibleInterface* hoja : {reloj, celda, entrada}) {
+        SCOPED_TRACE(hoja->text(QAccessible::Name).toStdString());
+        QAccessibleInterface* arriba = hoja;
+        for (int i = 0; i < 20 && arriba && arriba != raiz; ++i) arriba = arriba->parent();
+        EXPECT_EQ(arriba, raiz);
+    }
 
     // The grid: one item per exam item, named by number, its state told.
     e.Despachador().DispatchCommand("NUM_REAC");  // marks item 5
