@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QResizeEvent>
@@ -219,6 +220,17 @@ QPointF TEncuadreExamen::Origen() const {
 QPoint TEncuadreExamen::AVentana(QPointF puntoSuperficie) const {
     if (vista_) return vista_->viewportTransform().map(puntoSuperficie).toPoint();
     return superficie_.mapToParent(puntoSuperficie.toPoint());
+}
+
+QWidget* FocoTeclado() {
+    QWidget* foco = QApplication::focusWidget();
+    auto* vista = qobject_cast<QGraphicsView*>(foco);
+    QGraphicsItem* item = vista && vista->scene() ? vista->scene()->focusItem() : nullptr;
+    if (!item || !item->isWidget()) return foco;
+    auto* proxy = qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item));
+    if (!proxy || !proxy->widget()) return foco;
+    QWidget* dentro = proxy->widget()->focusWidget();
+    return dentro ? dentro : proxy->widget();
 }
 
 std::unique_ptr<TEncuadreExamen> CreaEncuadre(QWidget& ventana, QWidget& superficie, bool pantallaCompleta,

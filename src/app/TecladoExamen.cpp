@@ -130,7 +130,7 @@ bool TTecladoExamen::TeclaSinDueno(QKeyEvent* e) {
     TFormaReactivo* forma = examen_.FormaActual();
     if (!forma || !forma->isVisible() || e->text().isEmpty() || reenviando_) return false;
     // A key typed inside the form has been through it already.
-    if (QWidget* foco = QApplication::focusWidget(); foco && (foco == forma || forma->isAncestorOf(foco))) return false;
+    if (QWidget* foco = FocoTeclado(); foco && (foco == forma || forma->isAncestorOf(foco))) return false;
     QKeyEvent copia(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
     reenviando_ = true;
     QCoreApplication::sendEvent(forma, &copia);
@@ -152,7 +152,7 @@ bool TTecladoExamen::eventFilter(QObject* objeto, QEvent* e) {
     switch (e->type()) {
         case QEvent::Show: {
             // A panel opened from the menu bar by keyboard takes the focus.
-            QWidget* foco = QApplication::focusWidget();
+            QWidget* foco = FocoTeclado();
             TSkinFrame* menu = examen_.MenuHorizontal();
             const bool desdeMenu = foco && menu && (foco == menu || menu->isAncestorOf(foco));
             bool delMenu = false;
@@ -167,7 +167,7 @@ bool TTecladoExamen::eventFilter(QObject* objeto, QEvent* e) {
         case QEvent::Hide: {
             // A closing panel that had the focus hands it back to the menu
             // bar; the guide, to the grid it uncovers.
-            QWidget* foco = QApplication::focusWidget();
+            QWidget* foco = FocoTeclado();
             if (!foco || !(foco == w || w->isAncestorOf(foco)) || w == examen_.Malla()) break;
             const bool guia = w == examen_.PanelDe(Panel::Guia);
             QTimer::singleShot(0, this, [this, guia] {

@@ -19,6 +19,7 @@
 
 #include "Avisos.h"
 #include "CalculadoraSkinFrame.h"
+#include "EncuadreExamen.h"
 #include "MultipleSkinFrame.h"
 #include "Nmalla2.h"
 #include "SkinFrame.h"
@@ -72,6 +73,12 @@ bool CierraConEnter(const std::function<void()>& muestra) {
     return cerrada;
 }
 
+// The focus widget's class and name, for a failure's message.
+std::string Enfocado() {
+    QWidget* f = FocoTeclado();
+    return f ? std::string(f->metaObject()->className()) + " " + f->objectName().toStdString() : "none";
+}
+
 std::string AreaEnfocada(const TSkinForm* s) {
     const int i = s->AreaEnfocada();
     return i >= 0 ? s->HotAreas()[static_cast<size_t>(i)].name : std::string();
@@ -114,8 +121,8 @@ protected:
     }
     // Tab until the surface has the focus, then the arrows to `area`.
     static void VeA(TFExamen& e, TSkinForm* superficie, const std::string& area) {
-        for (int i = 0; i < 100 && QApplication::focusWidget() != superficie; ++i) Tecla(e, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), superficie) << area;
+        for (int i = 0; i < 100 && FocoTeclado() != superficie; ++i) Tecla(e, Qt::Key_Tab);
+        ASSERT_EQ(FocoTeclado(), superficie) << area << "; focus on " << Enfocado();
         for (int i = 0; i < 30 && AreaEnfocada(superficie) != area; ++i) Tecla(e, Qt::Key_Right);
         ASSERT_EQ(AreaEnfocada(superficie), area);
     }
@@ -163,7 +170,7 @@ TEST_P(ExamenTecladoModo, AWholeDemoExamSatWithTheKeyboardAlone) {
     ASSERT_TRUE(e.PanelDe(Panel::Guia)->isHidden());
     // The grid it uncovers takes the focus; Enter opens the item under its
     // frame.
-    ASSERT_EQ(QApplication::focusWidget(), e.Malla());
+    ASSERT_EQ(FocoTeclado(), e.Malla()) << Enfocado();
     Tecla(e, Qt::Key_Return);
     ASSERT_EQ(e.ReactivoMostrado(), 1);
 
@@ -182,7 +189,7 @@ TEST_P(ExamenTecladoModo, AWholeDemoExamSatWithTheKeyboardAlone) {
             Tecla(e, Qt::Key_Space);
             ASSERT_FALSE(e.Calculadora()->isHidden());
             // The calculator opened from the keyboard has the focus.
-            ASSERT_EQ(QApplication::focusWidget(), e.Calculadora()->SkinForm1);
+            ASSERT_EQ(FocoTeclado(), e.Calculadora()->SkinForm1);
             Teclea(e, "240*15/1000");
             Tecla(e, Qt::Key_Backspace);  // 1000 -> 100
             Tecla(e, Qt::Key_Return);
@@ -193,7 +200,7 @@ TEST_P(ExamenTecladoModo, AWholeDemoExamSatWithTheKeyboardAlone) {
             // into the calculator.
             EXPECT_TRUE(CierraConEnter([&] { NotificadorQt(&e).Muestra(TipoAviso::Simple, "Aviso"); }));
             QApplication::processEvents();
-            EXPECT_EQ(QApplication::focusWidget(), e.Calculadora()->SkinForm1);
+            EXPECT_EQ(FocoTeclado(), e.Calculadora()->SkinForm1);
             Teclea(e, "5+5=");
             EXPECT_EQ(e.Calculadora()->eDisplay->text(), "10");
             Tecla(e, Qt::Key_Escape);
@@ -225,7 +232,7 @@ TEST_P(ExamenTecladoModo, AWholeDemoExamSatWithTheKeyboardAlone) {
     Tecla(e, Qt::Key_Space);
     TSkinForm* finalizar = Superficie(e, Panel::Finalizar);
     ASSERT_FALSE(e.PanelDe(Panel::Finalizar)->isHidden());
-    ASSERT_EQ(QApplication::focusWidget(), finalizar);
+    ASSERT_EQ(FocoTeclado(), finalizar);
     EXPECT_EQ(AreaEnfocada(finalizar), "FINALIZAR_CANCELAR");
     Tecla(e, Qt::Key_Right);
     Tecla(e, Qt::Key_Return);
@@ -246,19 +253,19 @@ TEST_P(ExamenTecladoModo, KeysFollowTheRulesOfClicks) {
     TFExamen& e = *examen;
     e.Despachador().DispatchCommand("AYUDA_CERRAR");
     QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), e.Malla());
+    ASSERT_EQ(FocoTeclado(), e.Malla()) << Enfocado();
     // Enter opens the item under the frame, the arrows open the neighbour,
     // and the grid keeps the focus through each switch.
     Tecla(e, Qt::Key_Return);
     EXPECT_EQ(e.ReactivoMostrado(), 1);
     Tecla(e, Qt::Key_Down);
     EXPECT_EQ(e.ReactivoMostrado(), 6);
-    EXPECT_EQ(QApplication::focusWidget(), e.Malla());
+    EXPECT_EQ(FocoTeclado(), e.Malla());
     Tecla(e, Qt::Key_Up);
     EXPECT_EQ(e.ReactivoMostrado(), 1);
     Tecla(e, Qt::Key_Right);
     EXPECT_EQ(e.ReactivoMostrado(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), e.Malla());
+    EXPECT_EQ(FocoTeclado(), e.Malla());
 
     // Page Down while the bar is held off (as during a switch) does nothing.
     e.PanelDe(Panel::NumReac)->setEnabled(false);
@@ -291,7 +298,7 @@ TEST_P(ExamenTecladoModo, TheFocusIsDrawnOnHotAreasAndGridCells) {
         return false;
     };
     TNMalla2* malla = e.Malla();
-    ASSERT_EQ(QApplication::focusWidget(), malla);
+    ASSERT_EQ(FocoTeclado(), malla) << Enfocado();
     EXPECT_TRUE(marco(malla, malla->RectCelda(1)));
     EXPECT_FALSE(marco(malla, malla->RectCelda(3)));
     TSkinForm* menu = e.MenuHorizontal()->SkinForm1;
