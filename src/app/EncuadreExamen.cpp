@@ -59,6 +59,22 @@ protected:
         QGraphicsProxyWidget::mouseDoubleClickEvent(e);
         e->accept();
     }
+    // Tab past the last control of the surface goes round to the first (and
+    // Shift+Tab the other way), as in a window; the item alone would stop.
+    bool focusNextPrevChild(bool next) override {
+        if (QGraphicsProxyWidget::focusNextPrevChild(next)) return true;
+        QWidget* superficie = widget();
+        if (!superficie) return false;
+        QWidget* w = next ? superficie->nextInFocusChain() : superficie->previousInFocusChain();
+        for (int i = 0; w && w != superficie && i < 10000;
+             ++i, w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (w->isEnabled() && w->isVisibleTo(superficie) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 // What a screen reader finds of the full screen: the view holds the embedded

@@ -121,10 +121,7 @@ protected:
     }
     // Tab until the surface has the focus, then the arrows to `area`.
     static void VeA(TFExamen& e, TSkinForm* superficie, const std::string& area) {
-        for (int i = 0; i < 100 && FocoTeclado() != superficie; ++i) {
-            if (getenv("DEPURA")) fprintf(stderr, "%s %s %s\n", Enfocado().c_str(), FocoTeclado()&&FocoTeclado()->parentWidget()?FocoTeclado()->parentWidget()->objectName().toUtf8().data():"", area.c_str());
-            Tecla(e, Qt::Key_Tab);
-        }
+        for (int i = 0; i < 100 && FocoTeclado() != superficie; ++i) Tecla(e, Qt::Key_Tab);
         ASSERT_EQ(FocoTeclado(), superficie) << area << "; focus on " << Enfocado();
         for (int i = 0; i < 30 && AreaEnfocada(superficie) != area; ++i) Tecla(e, Qt::Key_Right);
         ASSERT_EQ(AreaEnfocada(superficie), area);
@@ -204,7 +201,6 @@ TEST_P(ExamenTecladoModo, AWholeDemoExamSatWithTheKeyboardAlone) {
             EXPECT_TRUE(CierraConEnter([&] { NotificadorQt(&e).Muestra(TipoAviso::Simple, "Aviso"); }));
             QApplication::processEvents();
             EXPECT_EQ(FocoTeclado(), e.Calculadora()->SkinForm1);
-            if (getenv("DEPURA") && e.Encuadre()->Vista()) fprintf(stderr, "activa %d foco %p vista %d win %p\n", e.Encuadre()->Vista()->scene()->isActive(), (void*)e.Encuadre()->Vista()->scene()->focusItem(), e.Encuadre()->Vista()->hasFocus(), (void*)QApplication::activeWindow());
             Teclea(e, "5+5=");
             EXPECT_EQ(e.Calculadora()->eDisplay->text(), "10");
             Tecla(e, Qt::Key_Escape);
