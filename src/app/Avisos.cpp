@@ -1,5 +1,7 @@
 #include "Avisos.h"
 
+#include "EncuadreExamen.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -14,10 +16,13 @@ namespace {
 // whatever the window would pick on its own.
 class DevuelveFoco {
 public:
-    DevuelveFoco() : foco_(QApplication::focusWidget()) {}
+    // The focus inside the full screen's view is the control in the
+    // surface, and the window to activate again is the view's.
+    DevuelveFoco() : foco_(FocoTeclado()), ventana_(QApplication::activeWindow()) {}
     ~DevuelveFoco() {
         if (!foco_ || !foco_->isVisible() || !foco_->isEnabled()) return;
-        foco_->activateWindow();
+        if (ventana_) ventana_->activateWindow();
+        else foco_->activateWindow();
         foco_->setFocus(Qt::ActiveWindowFocusReason);
     }
     DevuelveFoco(const DevuelveFoco&) = delete;
@@ -25,6 +30,7 @@ public:
 
 private:
     QPointer<QWidget> foco_;
+    QPointer<QWidget> ventana_;
 };
 
 }  // namespace

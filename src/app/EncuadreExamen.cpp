@@ -1,5 +1,8 @@
 #include "EncuadreExamen.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QResizeEvent>
@@ -11,6 +14,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 std::optional<bool> OpcionPantallaCompleta(const QStringList& argumentos) {
     std::optional<bool> opcion;
@@ -54,7 +59,97 @@ protected:
         QGraphicsProxyWidget::mouseDoubleClickEvent(e);
         e->accept();
     }
+    // Tab past the last control of the surface goes round to the first (and
+    // Shift+Tab the other way), as in a window; the item alone would stop.
+    bool focusNextPrevChild(bool next) override {
+        if (QGraphicsProxyWidget::focusNextPrevChild(next)) return true;
+        QWidget* superficie = widget();
+        if (!superficie) return false;
+        QWidget* w = next ? superficie->nextInFocusChain() : superficie->previousInFocusChain();
+        for (int i = 0; w && w != superficie && i < 10000;
+             ++i, w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (w->isEnabled() && w->isVisibleTo(superficie) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
 };
+
+// What a screen reader finds of the full screen: the view holds the embedded
+// surface as its child, and the surface leads back up to the view, so the
+// panels, hot areas, grid cells and clock are reached from the exam window
+// as they are in a window.
+std::vector<QWidget*> Embebidos(const QGraphicsView* vista) {
+    std::vector<QWidget*> w;
+    if (!vista->scene()) return w;
+    for (QGraphicsItem* item : vista->scene()->items(Qt::AscendingOrder))
+        if (item->isWidget())
+            if (auto* proxy = qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item)))
+                if (proxy->widget()) w.push_back(proxy->widget());
+    return w;
+}
+
+class VistaAccesible : public QAccessibleWidget {
+public:
+    explicit VistaAccesible(QGraphicsView* v) : QAccessibleWidget(v, QAccessible::Client) {}
+    int childCount() const override { return QAccessibleWidget::childCount() + int(Embebidos(V()).size()); }
+    QAccessibleInterface* child(int i) const override {
+        const int propios = QAccessibleWidget::childCount();
+        if (i < propios) return QAccessibleWidget::child(i);
+        const auto e = Embebidos(V());
+        return i - propios < int(e.size()) ? QAccessible::queryAccessibleInterface(e[size_t(i - propios)]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* hijo) const override {
+        const auto e = Embebidos(V());
+        for (size_t k = 0; hijo && k < e.size(); ++k)
+            if (hijo->object() == e[k]) return QAccessibleWidget::childCount() + int(k);
+        return QAccessibleWidget::indexOfChild(hijo);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (QWidget* w : Embebidos(V()))
+            if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w); i && i->rect().contains(x, y))
+                return i;
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    QGraphicsView* V() const { return static_cast<QGraphicsView*>(widget()); }
+};
+
+class EmbebidoAccesible : public QAccessibleWidget {
+public:
+    explicit EmbebidoAccesible(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+    QAccessibleInterface* parent() const override {
+        if (QGraphicsView* v = Vista()) return QAccessible::queryAccessibleInterface(v);
+        return QAccessibleWidget::parent();
+    }
+    // Where it is seen: through the view's scaling.
+    QRect rect() const override {
+        QGraphicsProxyWidget* proxy = widget()->graphicsProxyWidget();
+        QGraphicsView* v = Vista();
+        if (!proxy || !v) return QAccessibleWidget::rect();
+        const QRect enVista = v->mapFromScene(proxy->sceneBoundingRect()).boundingRect();
+        return QRect(v->viewport()->mapToGlobal(enVista.topLeft()), enVista.size());
+    }
+
+private:
+    QGraphicsView* Vista() const {
+        QGraphicsProxyWidget* proxy = widget()->graphicsProxyWidget();
+        return proxy && proxy->scene() && !proxy->scene()->views().isEmpty() ? proxy->scene()->views().first()
+                                                                             : nullptr;
+    }
+};
+
+QAccessibleInterface* FabricaAccesible(const QString& clase, QObject* objeto) {
+    if (clase == QLatin1String("QGraphicsView") && objeto->objectName() == QLatin1String("VistaPantallaCompleta"))
+        return new VistaAccesible(static_cast<QGraphicsView*>(objeto));
+    if (clase == QLatin1String("QWidget"))
+        if (auto* w = qobject_cast<QWidget*>(objeto); w && w->isWindow() && w->graphicsProxyWidget())
+            return new EmbebidoAccesible(w);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -85,8 +180,14 @@ TEncuadreExamen::TEncuadreExamen(QWidget& ventana, QWidget& superficie, ModoPant
             vista_->setScene(escena);
             superficie_.setParent(nullptr);
             superficie_.setGeometry(0, 0, kAnchoSuperficie, kAltoSuperficie);
+            static std::once_flag accesible;
+            std::call_once(accesible, [] { QAccessible::installFactory(FabricaAccesible); });
             auto* proxy = new ProxySuperficie;
             proxy->setWidget(&superficie_);
+            // The surface itself is no tab stop, but the focus of its
+            // controls passes through its item: the item must take focus for
+            // the view to hand it keys.
+            proxy->setFlag(QGraphicsItem::ItemIsFocusable);
             escena->addItem(proxy);
             superficie_.show();
             if (!pantalla.isEmpty()) ventana_.setGeometry(pantalla);
@@ -135,6 +236,17 @@ QPointF TEncuadreExamen::Origen() const {
 QPoint TEncuadreExamen::AVentana(QPointF puntoSuperficie) const {
     if (vista_) return vista_->viewportTransform().map(puntoSuperficie).toPoint();
     return superficie_.mapToParent(puntoSuperficie.toPoint());
+}
+
+QWidget* FocoTeclado() {
+    QWidget* foco = QApplication::focusWidget();
+    auto* vista = qobject_cast<QGraphicsView*>(foco);
+    QGraphicsItem* item = vista && vista->scene() ? vista->scene()->focusItem() : nullptr;
+    if (!item || !item->isWidget()) return foco;
+    auto* proxy = qobject_cast<QGraphicsProxyWidget*>(static_cast<QGraphicsWidget*>(item));
+    if (!proxy || !proxy->widget()) return foco;
+    QWidget* dentro = proxy->widget()->focusWidget();
+    return dentro ? dentro : proxy->widget();
 }
 
 std::unique_ptr<TEncuadreExamen> CreaEncuadre(QWidget& ventana, QWidget& superficie, bool pantallaCompleta,

@@ -78,6 +78,11 @@ private:
     QGraphicsView* vista_ = nullptr;
 };
 
+// The widget the keys reach: the application's focus widget or, where that
+// is a view holding an embedded widget with the focus (the surface in full
+// screen), that widget's focus widget.
+QWidget* FocoTeclado();
+
 // The window's framing: in full screen when asked for, on the screen
 // `pantalla` (the primary screen when empty).
 std::unique_ptr<TEncuadreExamen> CreaEncuadre(QWidget& ventana, QWidget& superficie, bool pantallaCompleta,

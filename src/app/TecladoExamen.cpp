@@ -41,6 +41,9 @@ TTecladoExamen::TTecladoExamen(TFExamen& examen) : QObject(&examen), examen_(exa
     for (Panel p : kPanelesDelMenu) Vigila(examen_.PanelDe(p));
     Vigila(examen_.Malla());
     Vigila(examen_.PanelDe(Panel::NumReac));
+    // Inside the full screen's view the application sees no focus change
+    // of the surface's widgets; their own focus-out tells it.
+    Vigila(Superficie(examen_.PanelDe(Panel::NumReac)));
     connect(qApp, &QApplication::focusChanged, this, &TTecladoExamen::FocoCambiado);
     NombraPaneles();
 }
@@ -119,7 +122,10 @@ void TTecladoExamen::FocoCambiado(QWidget* antes, QWidget* ahora) {
     // Turning off the grid passes the focus on, perhaps to the bar that is
     // turned off next: the first one that lost it is the one it returns to.
     if (esperaHabilitar_ && !esperaHabilitar_->isEnabled()) return;
-    if (antes && !antes->isEnabled() && antes->window() == &examen_) esperaHabilitar_ = antes;
+    // In full screen the surface is a window of its own inside the view.
+    TNMalla2* malla = examen_.Malla();
+    const bool delExamen = antes && (antes->window() == &examen_ || (malla && antes->window() == malla->window()));
+    if (antes && !antes->isEnabled() && delExamen) esperaHabilitar_ = antes;
 }
 
 bool TTecladoExamen::TeclaSinDueno(QKeyEvent* e) {
@@ -130,7 +136,7 @@ bool TTecladoExamen::TeclaSinDueno(QKeyEvent* e) {
     TFormaReactivo* forma = examen_.FormaActual();
     if (!forma || !forma->isVisible() || e->text().isEmpty() || reenviando_) return false;
     // A key typed inside the form has been through it already.
-    if (QWidget* foco = QApplication::focusWidget(); foco && (foco == forma || forma->isAncestorOf(foco))) return false;
+    if (QWidget* foco = FocoTeclado(); foco && (foco == forma || forma->isAncestorOf(foco))) return false;
     QKeyEvent copia(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
     reenviando_ = true;
     QCoreApplication::sendEvent(forma, &copia);
@@ -152,7 +158,7 @@ bool TTecladoExamen::eventFilter(QObject* objeto, QEvent* e) {
     switch (e->type()) {
         case QEvent::Show: {
             // A panel opened from the menu bar by keyboard takes the focus.
-            QWidget* foco = QApplication::focusWidget();
+            QWidget* foco = FocoTeclado();
             TSkinFrame* menu = examen_.MenuHorizontal();
             const bool desdeMenu = foco && menu && (foco == menu || menu->isAncestorOf(foco));
             bool delMenu = false;
@@ -167,7 +173,7 @@ bool TTecladoExamen::eventFilter(QObject* objeto, QEvent* e) {
         case QEvent::Hide: {
             // A closing panel that had the focus hands it back to the menu
             // bar; the guide, to the grid it uncovers.
-            QWidget* foco = QApplication::focusWidget();
+            QWidget* foco = FocoTeclado();
             if (!foco || !(foco == w || w->isAncestorOf(foco)) || w == examen_.Malla()) break;
             const bool guia = w == examen_.PanelDe(Panel::Guia);
             QTimer::singleShot(0, this, [this, guia] {
@@ -181,6 +187,7 @@ bool TTecladoExamen::eventFilter(QObject* objeto, QEvent* e) {
             });
             break;
         }
+        case QEvent::FocusOut: FocoCambiado(w, nullptr); break;
         case QEvent::EnabledChange: {
             QWidget* antes = esperaHabilitar_;
             if (antes && w->isEnabled() && (antes == w || w->isAncestorOf(antes)) && antes->isEnabled() &&

@@ -2,11 +2,14 @@
 // A0001): login, the guide, every item answered by its letter, Page Up/Down
 // between items, the calculator by typed keys, finishing and the report; the
 // exam screen as a screen reader reads it; message boxes that give the focus
-// back.
+// back. The exam window's cases run in the window and in full screen, where
+// the surface is embedded in a graphics view and keys reach it through the
+// view.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,7 +17,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "Avisos.h"
 #include "CalculadoraSkinFrame.h"
+#include "EncuadreExamen.h"
 #include "MultipleSkinFrame.h"
 #include "Nmalla2.h"
 #include "SkinFrame.h"
@@ -31,12 +36,47 @@ QWidget* Foco(QWidget& ventana) {
 }
 
 // Each key goes where the focus is at the moment it is typed, as the
-// keyboard sends it.
-void Teclea(QWidget& ventana, const QString& texto) {
-    for (QChar c : texto) QTest::keyClicks(Foco(ventana), QString(c));
-}
+// keyboard sends it: to the active window, which hands it to its focus (in
+// full screen the view, which passes it into the surface).
 void Tecla(QWidget& ventana, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    if (QApplication::activeWindow() == &ventana && ventana.windowHandle()) {
+        QTest::keyClick(ventana.windowHandle(), k, m);
+        return;
+    }
     QTest::keyClick(Foco(ventana), k, m);
+}
+void Teclea(QWidget& ventana, const QString& texto) {
+    for (QChar c : texto) {
+        if (QApplication::activeWindow() == &ventana && ventana.windowHandle()) {
+            QTest::keyClick(ventana.windowHandle(), c.toLatin1());
+        } else {
+            QTest::keyClicks(Foco(ventana), QString(c));
+        }
+    }
+}
+
+// Runs `muestra`, which opens a message box, and closes the box with the
+// examinee's Enter; true when a box was there to close.
+bool CierraConEnter(const std::function<void()>& muestra) {
+    bool cerrada = false;
+    std::function<void()> cierra = [&] {
+        QWidget* caja = QApplication::activeModalWidget();
+        if (!caja) {
+            QTimer::singleShot(10, cierra);
+            return;
+        }
+        QTest::keyClick(caja, Qt::Key_Return);
+        cerrada = true;
+    };
+    QTimer::singleShot(0, cierra);
+    muestra();
+    return cerrada;
+}
+
+// The focus widget's class and name, for a failure's message.
+std::string Enfocado() {
+    QWidget* f = FocoTeclado();
+    return f ? std::string(f->metaObject()->className()) + " " + f->objectName().toStdString() : "none";
 }
 
 std::string AreaEnfocada(const TSkinForm* s) {
@@ -65,7 +105,11 @@ Dialogos::Respuesta EntraConTeclado(const QString& ficha) {
 
 class ExamenTeclado : public ExamenDemo {
 protected:
-    std::unique_ptr<TFExamen> AbreConTeclado(const std::string& ficha) {
+    std::unique_ptr<TFExamen> AbreConTeclado(const std::string& ficha, bool completa = false) {
+        if (completa) {
+            pantallaCompleta = true;
+            pantalla = QRect(0, 0, 1024, 768);
+        }
         dialogos.Responde(EntraConTeclado(QString::fromStdString(ficha)));
         auto examen = Abre("");
         if (!inicioCorrecto) return examen;
@@ -77,8 +121,8 @@ protected:
     }
     // Tab until the surface has the focus, then the arrows to `area`.
     static void VeA(TFExamen& e, TSkinForm* superficie, const std::string& area) {
-        for (int i = 0; i < 100 && QApplication::focusWidget() != superficie; ++i) Tecla(e, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), superficie) << area;
+        for (int i = 0; i < 100 && FocoTeclado() != superficie; ++i) Tecla(e, Qt::Key_Tab);
+        ASSERT_EQ(FocoTeclado(), superficie) << area << "; focus on " << Enfocado();
         for (int i = 0; i < 30 && AreaEnfocada(superficie) != area; ++i) Tecla(e, Qt::Key_Right);
         ASSERT_EQ(AreaEnfocada(superficie), area);
     }
@@ -90,7 +134,24 @@ protected:
     }
 };
 
-TEST_F(ExamenTeclado, AWholeDemoExamSatWithTheKeyboardAlone) {
+// The exam window's cases, in the window (false) and in full screen (true).
+class ExamenTecladoModo : public ExamenTeclado, public ::testing::WithParamInterface<bool> {
+protected:
+    std::unique_ptr<TFExamen> AbreConTeclado(const std::string& ficha) {
+        auto examen = ExamenTeclado::AbreConTeclado(ficha, GetParam());
+        if (examen && GetParam()) {
+            EXPECT_TRUE(examen->Encuadre() && examen->Encuadre()->Vista());
+        }
+        return examen;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Modos, ExamenTecladoModo, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "PantallaCompleta" : "Ventana");
+                         });
+
+TEST_P(ExamenTecladoModo, AWholeDemoExamSatWithTheKeyboardAlone) {
     auto examen = AbreConTeclado("a0001");
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
     TFExamen& e = *examen;
@@ -109,7 +170,7 @@ TEST_F(ExamenTeclado, AWholeDemoExamSatWithTheKeyboardAlone) {
     ASSERT_TRUE(e.PanelDe(Panel::Guia)->isHidden());
     // The grid it uncovers takes the focus; Enter opens the item under its
     // frame.
-    ASSERT_EQ(QApplication::focusWidget(), e.Malla());
+    ASSERT_EQ(FocoTeclado(), e.Malla()) << Enfocado();
     Tecla(e, Qt::Key_Return);
     ASSERT_EQ(e.ReactivoMostrado(), 1);
 
@@ -128,13 +189,21 @@ TEST_F(ExamenTeclado, AWholeDemoExamSatWithTheKeyboardAlone) {
             Tecla(e, Qt::Key_Space);
             ASSERT_FALSE(e.Calculadora()->isHidden());
             // The calculator opened from the keyboard has the focus.
-            ASSERT_EQ(QApplication::focusWidget(), e.Calculadora()->SkinForm1);
+            ASSERT_EQ(FocoTeclado(), e.Calculadora()->SkinForm1);
             Teclea(e, "240*15/1000");
             Tecla(e, Qt::Key_Backspace);  // 1000 -> 100
             Tecla(e, Qt::Key_Return);
             EXPECT_EQ(e.Calculadora()->eDisplay->text(), "36");
             Tecla(e, Qt::Key_Escape);
             EXPECT_EQ(e.Calculadora()->eDisplay->text(), "0");
+            // A message box on screen, closed with Enter: the next keys go on
+            // into the calculator.
+            EXPECT_TRUE(CierraConEnter([&] { NotificadorQt(&e).Muestra(TipoAviso::Simple, "Aviso"); }));
+            QApplication::processEvents();
+            EXPECT_EQ(FocoTeclado(), e.Calculadora()->SkinForm1);
+            Teclea(e, "5+5=");
+            EXPECT_EQ(e.Calculadora()->eDisplay->text(), "10");
+            Tecla(e, Qt::Key_Escape);
         }
         Teclea(e, r.letra);
         const int opcion = r.letra[0] - 'a' + 1;
@@ -163,7 +232,7 @@ TEST_F(ExamenTeclado, AWholeDemoExamSatWithTheKeyboardAlone) {
     Tecla(e, Qt::Key_Space);
     TSkinForm* finalizar = Superficie(e, Panel::Finalizar);
     ASSERT_FALSE(e.PanelDe(Panel::Finalizar)->isHidden());
-    ASSERT_EQ(QApplication::focusWidget(), finalizar);
+    ASSERT_EQ(FocoTeclado(), finalizar);
     EXPECT_EQ(AreaEnfocada(finalizar), "FINALIZAR_CANCELAR");
     Tecla(e, Qt::Key_Right);
     Tecla(e, Qt::Key_Return);
@@ -178,25 +247,25 @@ TEST_F(ExamenTeclado, AWholeDemoExamSatWithTheKeyboardAlone) {
 // The keys only act where a click would: not while an item switch holds the
 // number bar off, not on a key that is off, and the focus that the switch
 // took from the grid comes back to it.
-TEST_F(ExamenTeclado, KeysFollowTheRulesOfClicks) {
+TEST_P(ExamenTecladoModo, KeysFollowTheRulesOfClicks) {
     auto examen = AbreConTeclado("A0001");
     ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
     TFExamen& e = *examen;
     e.Despachador().DispatchCommand("AYUDA_CERRAR");
     QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), e.Malla());
+    ASSERT_EQ(FocoTeclado(), e.Malla()) << Enfocado();
     // Enter opens the item under the frame, the arrows open the neighbour,
     // and the grid keeps the focus through each switch.
     Tecla(e, Qt::Key_Return);
     EXPECT_EQ(e.ReactivoMostrado(), 1);
     Tecla(e, Qt::Key_Down);
     EXPECT_EQ(e.ReactivoMostrado(), 6);
-    EXPECT_EQ(QApplication::focusWidget(), e.Malla());
+    EXPECT_EQ(FocoTeclado(), e.Malla());
     Tecla(e, Qt::Key_Up);
     EXPECT_EQ(e.ReactivoMostrado(), 1);
     Tecla(e, Qt::Key_Right);
     EXPECT_EQ(e.ReactivoMostrado(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), e.Malla());
+    EXPECT_EQ(FocoTeclado(), e.Malla());
 
     // Page Down while the bar is held off (as during a switch) does nothing.
     e.PanelDe(Panel::NumReac)->setEnabled(false);
@@ -215,7 +284,7 @@ TEST_F(ExamenTeclado, KeysFollowTheRulesOfClicks) {
 
 // The focus frame is drawn: the focused hot area and the grid's cell show
 // the frame's yellow on their edge, and nothing is drawn without focus.
-TEST_F(ExamenTeclado, TheFocusIsDrawnOnHotAreasAndGridCells) {
+TEST_P(ExamenTecladoModo, TheFocusIsDrawnOnHotAreasAndGridCells) {
     auto examen = AbreConTeclado("A0001");
     ASSERT_TRUE(inicioCorrecto);
     TFExamen& e = *examen;
@@ -229,7 +298,7 @@ TEST_F(ExamenTeclado, TheFocusIsDrawnOnHotAreasAndGridCells) {
         return false;
     };
     TNMalla2* malla = e.Malla();
-    ASSERT_EQ(QApplication::focusWidget(), malla);
+    ASSERT_EQ(FocoTeclado(), malla) << Enfocado();
     EXPECT_TRUE(marco(malla, malla->RectCelda(1)));
     EXPECT_FALSE(marco(malla, malla->RectCelda(3)));
     TSkinForm* menu = e.MenuHorizontal()->SkinForm1;
@@ -255,7 +324,7 @@ QAccessibleInterface* BuscaRol(QAccessibleInterface* raiz, QAccessible::Role rol
     return nullptr;
 }
 
-TEST_F(ExamenTeclado, TheExamScreenAsAScreenReaderReadsIt) {
+TEST_P(ExamenTecladoModo, TheExamScreenAsAScreenReaderReadsIt) {
     auto examen = AbreConTeclado("A0001");
     ASSERT_TRUE(inicioCorrecto);
     TFExamen& e = *examen;
@@ -317,6 +386,20 @@ TEST_F(ExamenTeclado, TheExamScreenAsAScreenReaderReadsIt) {
     EXPECT_EQ(reloj->text(QAccessible::Value), QString::fromStdString(e.TextoReloj()));
     EXPECT_FALSE(reloj->state().focusable);
     EXPECT_EQ(reloj->parent()->text(QAccessible::Name), "Reloj del examen");
+    // The window's root reaches the grid's cells and the menu's entries as
+    // well, and each leads back up to it.
+    QAccessibleInterface* raiz = QAccessible::queryAccessibleInterface(&e);
+    QAccessibleInterface* celda = BuscaRol(raiz, QAccessible::ListItem);
+    ASSERT_NE(celda, nullptr);
+    EXPECT_EQ(celda->text(QAccessible::Name), "Reactivo 1");
+    QAccessibleInterface* entrada = BuscaRol(raiz, QAccessible::CheckBox);
+    ASSERT_NE(entrada, nullptr);
+    for (QAccessibleInterface* hoja : {reloj, celda, entrada}) {
+        SCOPED_TRACE(hoja->text(QAccessible::Name).toStdString());
+        QAccessibleInterface* arriba = hoja;
+        for (int i = 0; i < 20 && arriba && arriba != raiz; ++i) arriba = arriba->parent();
+        EXPECT_EQ(arriba, raiz);
+    }
 
     // The grid: one item per exam item, named by number, its state told.
     e.Despachador().DispatchCommand("NUM_REAC");  // marks item 5
