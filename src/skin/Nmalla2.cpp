@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "MarcoFoco.h"
 #include "SkinAccesible.h"
 
 namespace {
@@ -171,13 +172,7 @@ void TNMalla2::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, imagen_);
     const int c = modelo_.Cursor();
     if (!hasFocus() || c < 1 || c > modelo_.NoBotones()) return;
-    // The keyboard's cell: a yellow frame over a black one.
-    const QRect r = RectCelda(c).adjusted(0, 0, -1, -1);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, 3));
-    p.drawRect(r);
-    p.setPen(QPen(QColor(255, 214, 0), 1));
-    p.drawRect(r);
+    skin::DibujaMarcoFoco(p, RectCelda(c).adjusted(0, 0, -1, -1), 1);
 }
 
 QRect TNMalla2::RectCelda(int n) const {

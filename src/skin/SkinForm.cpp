@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "MarcoFoco.h"
 #include "SkinAccesible.h"
 #include "SkinPictures.h"
 #include "Win1252.h"
@@ -212,14 +213,7 @@ void TSkinForm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!canvas_.isNull()) p.drawImage(0, 0, canvas_);
     if (!hasFocus() || enfocada_ < 0) return;
-    // The keyboard's place on the panel: a yellow frame over a black one,
-    // so it shows on light and dark skins alike.
-    const QRect r = RectArea(enfocada_).adjusted(1, 1, -2, -2);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Qt::black, 4));
-    p.drawRect(r);
-    p.setPen(QPen(QColor(255, 214, 0), 2));
-    p.drawRect(r);
+    skin::DibujaMarcoFoco(p, RectArea(enfocada_).adjusted(1, 1, -2, -2), 2);
 }
 
 void TSkinForm::StartMove(const QPointF& globalPos) {
