@@ -106,3 +106,30 @@ TEST(FReactivo3, KeyboardPicksUpWalksTheAreasDropsAndSendsBack) {
     EXPECT_EQ(f->Modelo().AreaDe(2), -1);
     EXPECT_TRUE(opc3->isVisible());
 }
+
+// Without dragging: a click picks up, a click on an area or an empty grid box
+// puts down; a second click on the option in hand lets it go.
+TEST(FReactivo3, ClicksAloneMoveOptionsOntoAreasAndBack) {
+    formtest::CarpetaMedios medios;
+    auto f = Abre(medios, Tipo3());
+    TImagenAreas* img = f->ImagenAreas();
+    QLabel* opc3 = L(*f, "opc3");
+    QTest::mouseClick(opc3, Qt::LeftButton);
+    EXPECT_EQ(f->Tomada(), 2);
+    QTest::mouseClick(opc3, Qt::LeftButton);
+    EXPECT_EQ(f->Tomada(), -1);
+    QTest::mouseClick(opc3, Qt::LeftButton);
+    QTest::mouseClick(img, Qt::LeftButton, {}, QPoint(5, 5));  // outside every area
+    EXPECT_EQ(f->Tomada(), 2);
+    QTest::mouseClick(img, Qt::LeftButton, {}, QPoint(240, 150));  // the circle
+    EXPECT_EQ(f->Tomada(), -1);
+    EXPECT_EQ(f->Modelo().AreaDe(2), 2);
+    EXPECT_TRUE(L(*f, "ImgMarca3")->isVisible());
+    QTest::mouseClick(L(*f, "ImgMarca1"), Qt::LeftButton);
+    EXPECT_EQ(f->Tomada(), 0);
+    QTest::mouseClick(L(*f, "caja1"), Qt::LeftButton);
+    EXPECT_EQ(f->Modelo().AreaDe(0), -1);
+    EXPECT_TRUE(L(*f, "opc1")->isVisible());
+    f->GradeItem();
+    EXPECT_DOUBLE_EQ(f->Score(), 1.0);  // only the circle is right now
+}

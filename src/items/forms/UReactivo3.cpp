@@ -61,6 +61,13 @@ void TFReactivo3::ConstruirTipo() {
     imagen_->SetAreas(std::move(areas));
     connect(imagen_, &TImagenAreas::areaEnter, this, [this](int a) { TeclaArea(a, false); });
     connect(imagen_, &TImagenAreas::areaSuprimir, this, [this](int a) { TeclaArea(a, true); });
+    connect(imagen_, &TImagenAreas::areaClic, this, [this](int a) {
+        if (tomada_ < 0) return;
+        const int n = tomada_;
+        Soltar();
+        modelo_.Colocar(n, a);
+        Marcar(n);
+    });
 
     lblArea_ = Etiqueta(Contenido(), "lblArea");
     lblArea_->setGeometry(32, 504, 120, 16);
@@ -87,6 +94,7 @@ void TFReactivo3::ConstruirOpciones() {
         v.caja = Etiqueta(pnlOpciones_, QString("caja%1").arg(N));
         v.caja->setGeometry(QRect(lugar, QSize(po.anchoImg, po.largoImg)));
         v.caja->setStyleSheet(QString("background: %1;").arg(vacio.name()));
+        v.caja->installEventFilter(this);
         v.imagen = Etiqueta(pnlOpciones_, QString("opc%1").arg(N));
         v.imagen->setGeometry(v.caja->geometry());
         v.imagen->setScaledContents(true);
@@ -121,14 +129,30 @@ int TFReactivo3::OpcionDe(QObject* o) const {
     return -1;
 }
 
+int TFReactivo3::CajaDe(QObject* o) const {
+    for (size_t n = 0; n < vistas_.size(); ++n)
+        if (o == vistas_[n].caja) return static_cast<int>(n);
+    return -1;
+}
+
 bool TFReactivo3::eventFilter(QObject* o, QEvent* e) {
+    if (!modelo_.Cargado()) return TFormaReactivo::eventFilter(o, e);
+    // A click on an empty box of the grid sends the option in hand back.
+    if (CajaDe(o) >= 0 && e->type() == QEvent::MouseButtonRelease && tomada_ >= 0 &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        const int t = tomada_;
+        Soltar();
+        Desmarcar(t);
+        return true;
+    }
     const int n = OpcionDe(o);
-    if (n < 0 || !modelo_.Cargado()) return TFormaReactivo::eventFilter(o, e);
+    if (n < 0) return TFormaReactivo::eventFilter(o, e);
     auto* w = static_cast<QWidget*>(o);
     switch (e->type()) {
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
                 arrastrada_ = n;
+                inicioArrastre_ = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
                 QApplication::setOverrideCursor(Qt::ClosedHandCursor);
                 return true;
             }
@@ -146,14 +170,25 @@ bool TFReactivo3::eventFilter(QObject* o, QEvent* e) {
             if (arrastrada_ == n) {
                 arrastrada_ = -1;
                 QApplication::restoreOverrideCursor();
-                SoltarEn(n, w->mapTo(this, static_cast<QMouseEvent*>(e)->position().toPoint()));
+                auto* me = static_cast<QMouseEvent*>(e);
+                if ((me->globalPosition().toPoint() - inicioArrastre_).manhattanLength() <
+                    QApplication::startDragDistance()) {
+                    // A click: picks the option up, or lets it go when it was in hand.
+                    if (tomada_ == n)
+                        Soltar();
+                    else
+                        Tomar(n, false);
+                } else {
+                    Soltar();
+                    SoltarEn(n, w->mapTo(this, me->position().toPoint()));
+                }
                 return true;
             }
             break;
         case QEvent::KeyPress: {
             const int k = static_cast<QKeyEvent*>(e)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
-                Tomar(n);
+                Tomar(n, true);
                 return true;
             }
             if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
@@ -161,8 +196,7 @@ bool TFReactivo3::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
             if (k == Qt::Key_Escape && tomada_ >= 0) {
-                tomada_ = -1;
-                lblArea_->setText("");
+                Soltar();
                 return true;
             }
             break;
@@ -173,18 +207,41 @@ bool TFReactivo3::eventFilter(QObject* o, QEvent* e) {
     return TFormaReactivo::eventFilter(o, e);
 }
 
-void TFReactivo3::Tomar(int n) {
+void TFReactivo3::Tomar(int n, bool porTeclado) {
+    Soltar();
     tomada_ = n;
+    Resaltar(n, true);
     lblArea_->setText(QString::fromUtf8("Opción %1").arg(n + 1));
-    // The areas come next in the focus chain: Tab walks them, Enter drops.
-    if (QWidget* p = imagen_->Proxy(std::max(0, modelo_.AreaDe(n)))) p->setFocus(Qt::TabFocusReason);
+    // By keyboard the areas come next in the focus chain: Tab walks them, Enter drops.
+    if (porTeclado)
+        if (QWidget* p = imagen_->Proxy(std::max(0, modelo_.AreaDe(n)))) p->setFocus(Qt::TabFocusReason);
+}
+
+// The option in hand wears a frame: its picture in the grid, and on the
+// picture its caption (an arrow is too small to frame) or its marker.
+void TFReactivo3::Resaltar(int n, bool si) {
+    Vista& v = vistas_[n];
+    for (QLabel* l : {v.imagen, v.tituloMarca ? v.tituloMarca : v.marca}) {
+        if (!l) continue;
+        if (si) {
+            l->setProperty("estiloBase", l->styleSheet());
+            l->setStyleSheet(l->styleSheet() + " border: 2px solid #ffd400;");
+        } else if (l->property("estiloBase").isValid()) {
+            l->setStyleSheet(l->property("estiloBase").toString());
+        }
+    }
+}
+
+void TFReactivo3::Soltar() {
+    if (tomada_ >= 0) Resaltar(tomada_, false);
+    tomada_ = -1;
+    lblArea_->setText("");
 }
 
 void TFReactivo3::TeclaArea(int area, bool suprimir) {
     if (tomada_ < 0) return;
     const int n = tomada_;
-    tomada_ = -1;
-    lblArea_->setText("");
+    Soltar();
     if (suprimir) {
         Desmarcar(n);
         vistas_[n].imagen->setFocus(Qt::OtherFocusReason);

@@ -2,7 +2,9 @@
 // areas and the grid of options. An option is dragged (or picked up with
 // Enter, carried with Tab and dropped with Enter) onto an area, where a
 // marker with its caption on a thin line shows it; it can be dragged on to
-// another area or back to the grid (Delete sends it back).
+// another area or back to the grid (Delete sends it back). A click without
+// moving picks an option up too, and a click on an area, or on an empty box
+// of the grid, then puts it down, so no answer needs a drag.
 #pragma once
 
 #include <QPixmap>
@@ -25,7 +27,7 @@ public:
     // Drops option n at a point of the form: on an area it is placed there,
     // on a picture box of the grid it goes back; elsewhere nothing happens.
     void SoltarEn(int n, const QPoint& enForma);
-    // The option picked up by keyboard; -1 when none is.
+    // The option picked up by keyboard or a click; -1 when none is.
     int Tomada() const { return tomada_; }
 
 protected:
@@ -49,7 +51,10 @@ private:
     void Desmarcar(int n);
     void AcomodaTitulo(int n);
     int OpcionDe(QObject* o) const;
-    void Tomar(int n);
+    void Tomar(int n, bool porTeclado);
+    void Soltar();
+    void Resaltar(int n, bool si);
+    int CajaDe(QObject* o) const;
     void TeclaArea(int area, bool suprimir);
 
     reactivos::TModeloReactivo3 modelo_;
@@ -59,5 +64,6 @@ private:
     QPixmap flecha_;
     std::vector<Vista> vistas_;
     int arrastrada_ = -1;
+    QPoint inicioArrastre_;  // global, to tell a click from a drag
     int tomada_ = -1;
 };
