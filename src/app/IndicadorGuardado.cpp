@@ -33,7 +33,7 @@ void TIndicadorGuardado::Muestra(EstadoGuardado estado, QTime hora) {
     }
     const bool fallo = estado == EstadoGuardado::Fallo;
     setGeometry(fallo ? aviso_ : linea_);
-    setAlignment(fallo ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+    setAlignment(fallo ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     setStyleSheet(QStringLiteral("QLabel { %1 border-radius: 3px; padding: 0px 6px; font-family: 'Liberation Sans'; "
                                  "font-size: %2px; }")
                       .arg(estilo)

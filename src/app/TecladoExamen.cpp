@@ -96,6 +96,13 @@ bool TTecladoExamen::Avanza(int paso) {
         TSkinForm* guia = Superficie(examen_.PanelDe(Panel::Guia));
         return guia && guia->Pulsa(paso > 0 ? "AYUDA_SIGUIENTE" : "AYUDA_ANTERIOR");
     }
+    // Before any item is open the bar has nothing to step from: the next
+    // item is the first, opened as a click on its grid cell opens it.
+    TNMalla2* malla = examen_.Malla();
+    if (paso > 0 && examen_.ReactivoMostrado() <= 0 && malla && malla->isVisible() && malla->isEnabled()) {
+        malla->Pulsa(1);
+        return true;
+    }
     TSkinForm* barra = Superficie(examen_.PanelDe(Panel::NumReac));
     return barra && barra->Pulsa(paso > 0 ? "NUM_REAC_DER" : "NUM_REAC_IZQ");
 }
@@ -128,7 +135,45 @@ void TTecladoExamen::FocoCambiado(QWidget* antes, QWidget* ahora) {
     if (antes && !antes->isEnabled() && delExamen) esperaHabilitar_ = antes;
 }
 
+bool TTecladoExamen::CierraConEscape() {
+    // Esc closes a panel as it closes a dialog: the guide, which covers the
+    // screen, whenever it shows; another panel when the keyboard is in it or
+    // on the menu bar that opened it (the topmost such panel). It goes
+    // through the panel's close button, or the menu entry when the skin has
+    // none, as a click would. The calculator keeps Esc for its display.
+    struct Cierre {
+        Panel panel;
+        const char* cerrar;
+        const char* entrada;
+    };
+    static const Cierre kCierres[] = {{Panel::Guia, "AYUDA_CERRAR", "MENU_HORIZONTAL_GUIA"},
+                    {Panel::AyudaInterfaz, "AYUDA_INTERFAZ_CERRAR", "MENU_HORIZONTAL_RESPONDER"},
+                    {Panel::InfoPersonal, "INFO_PERSONAL_CERRAR", "MENU_HORIZONTAL_NOMBRE"},
+                    {Panel::Formulario, "FORMULARIO_CERRAR", "MENU_HORIZONTAL_FORMULARIO"}};
+    QWidget* foco = FocoTeclado();
+    TSkinFrame* menu = examen_.MenuHorizontal();
+    const bool enMenu = foco && menu && (foco == menu || menu->isAncestorOf(foco));
+    const Cierre* elegido = nullptr;
+    int altura = -1;
+    for (const auto& c : kCierres) {
+        QWidget* p = examen_.PanelDe(c.panel);
+        if (!p || p->isHidden()) continue;
+        const bool dentro = foco && (foco == p || p->isAncestorOf(foco));
+        if (c.panel == Panel::Guia || dentro) {
+            elegido = &c;
+            break;
+        }
+        if (!enMenu || !p->parentWidget()) continue;
+        const int z = static_cast<int>(p->parentWidget()->children().indexOf(p));
+        if (z > altura) altura = z, elegido = &c;
+    }
+    if (!elegido) return false;
+    TSkinForm* s = Superficie(examen_.PanelDe(elegido->panel));
+    return (s && s->Pulsa(elegido->cerrar)) || (menu && menu->SkinForm1->Pulsa(elegido->entrada));
+}
+
 bool TTecladoExamen::TeclaSinDueno(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && CierraConEscape()) return true;
     // The calculator on screen takes its keys first; the item form takes
     // what remains (the letters of multiple choice).
     auto* calculadora = examen_.Calculadora();

@@ -32,6 +32,7 @@ private:
     void Vigila(QWidget* panel);
     void FocoCambiado(QWidget* antes, QWidget* ahora);
     bool TeclaSinDueno(QKeyEvent* e);
+    bool CierraConEscape();
     void EnfocaInicio();
     TSkinForm* Superficie(QWidget* panel) const;
 

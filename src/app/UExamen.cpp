@@ -49,8 +49,9 @@ const std::vector<std::string> kTeclasCalculadora = {
     "CALCULADORA_EXP",  "CALCULADORA_LOG"};
 
 // The saved indicator: a thin line in the strip between the item area and the
-// menu bar, right-aligned; a failure goes over the foot of the item area.
-const QRect kLineaGuardado(474, 540, 300, 15);
+// menu bar, at its left end where the calculator's usual place leaves it
+// clear; a failure goes over the foot of the item area.
+const QRect kLineaGuardado(160, 540, 300, 15);
 const QRect kAvisoGuardado(164, 488, 600, 44);
 // Milliseconds: the pause after a change before it is saved, and the longest
 // a change waits while changes keep coming.

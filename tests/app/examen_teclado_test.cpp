@@ -282,6 +282,52 @@ TEST_P(ExamenTecladoModo, KeysFollowTheRulesOfClicks) {
     EXPECT_EQ(dynamic_cast<TFReactivo1&>(*e.FormaActual()).Modelo().Eleccion(), 2);
 }
 
+// Esc closes the guide wherever the keyboard is, and a panel opened from
+// the menu when the keyboard is in it, handing the focus back as its close
+// button does; in the calculator it clears the display and leaves it open.
+TEST_P(ExamenTecladoModo, EscClosesTheGuideAndThePanelTheKeyboardIsIn) {
+    auto examen = AbreConTeclado("A0001");
+    ASSERT_TRUE(inicioCorrecto);
+    TFExamen& e = *examen;
+    ASSERT_FALSE(e.PanelDe(Panel::Guia)->isHidden());
+    Tecla(e, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(e.PanelDe(Panel::Guia)->isHidden());
+    EXPECT_EQ(FocoTeclado(), e.Malla()) << Enfocado();
+    // With no item open yet, Page Down opens the first.
+    ASSERT_EQ(e.ReactivoMostrado(), 0);
+    Tecla(e, Qt::Key_PageDown);
+    ASSERT_EQ(e.ReactivoMostrado(), 1);
+    EXPECT_EQ(e.Malla()->Seleccionada(), 1);
+
+    // The demo's answering help has no close button of its own: its menu
+    // entry closes it, and the keyboard stays on the menu bar.
+    TSkinForm* barra = e.MenuHorizontal()->SkinForm1;
+    VeA(e, barra, "MENU_HORIZONTAL_RESPONDER");
+    Tecla(e, Qt::Key_Space);
+    ASSERT_FALSE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
+    // The personal data panel opens above it: Esc closes the top one first.
+    VeA(e, barra, "MENU_HORIZONTAL_NOMBRE");
+    Tecla(e, Qt::Key_Space);
+    ASSERT_FALSE(e.PanelDe(Panel::InfoPersonal)->isHidden());
+    VeA(e, barra, "MENU_HORIZONTAL_GUIA");
+    Tecla(e, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(e.PanelDe(Panel::InfoPersonal)->isHidden());
+    EXPECT_FALSE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
+    EXPECT_EQ(FocoTeclado(), barra) << Enfocado();
+    // With the keyboard in the grid the panel stays.
+    e.Malla()->setFocus();
+    Tecla(e, Qt::Key_Escape);
+    EXPECT_FALSE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
+    EXPECT_EQ(e.ReactivoMostrado(), 1);
+    VeA(e, barra, "MENU_HORIZONTAL_GUIA");
+    Tecla(e, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
+    EXPECT_TRUE(e.PanelDe(Panel::Guia)->isHidden());
+}
+
 // The focus frame is drawn: the focused hot area and the grid's cell show
 // the frame's yellow on their edge, and nothing is drawn without focus.
 TEST_P(ExamenTecladoModo, TheFocusIsDrawnOnHotAreasAndGridCells) {
