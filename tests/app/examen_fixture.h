@@ -22,6 +22,7 @@
 #include "Nmalla2.h"
 #include "TestPaths.h"
 #include "UExamen.h"
+#include "UFormaReactivo.h"
 #include "UPaquetes.h"
 #include "UReiniciar.h"
 #include "UReporte.h"
@@ -52,6 +53,37 @@ inline double PuntosDelArea(const std::string& reporte, const std::string& area)
     std::smatch m;
     if (!std::regex_search(reporte, m, std::regex(area + "\\s+([0-9.]+)"))) return -1;
     return std::stod(m[1].str());
+}
+
+// An item of a family's run: how it is answered, and what the answer looks
+// like, on the form that took it and after it comes back from the state file.
+struct CasoReactivo {
+    int item;
+    std::function<void(TFormaReactivo&)> responde;
+    std::function<void(TFormaReactivo&)> comprueba;
+};
+
+// Answers each item from its grid cell and checks it; then, from item
+// `otro`, opens each again (a fresh form over the saved document) and
+// checks it once more. Call inside ASSERT_NO_FATAL_FAILURE.
+template <class Casos>
+void ContestaYVuelve(TFExamen& e, const Casos& casos, int otro) {
+    for (const CasoReactivo& c : casos) {
+        SCOPED_TRACE("item " + std::to_string(c.item));
+        Celda(e, c.item);
+        ASSERT_EQ(e.ReactivoMostrado(), c.item);
+        ASSERT_NE(e.FormaActual(), nullptr);
+        c.responde(*e.FormaActual());
+        c.comprueba(*e.FormaActual());
+    }
+    Celda(e, otro);
+    ASSERT_EQ(e.ReactivoMostrado(), otro);
+    for (const CasoReactivo& c : casos) {
+        SCOPED_TRACE("item " + std::to_string(c.item) + " again");
+        Celda(e, c.item);
+        ASSERT_NE(e.FormaActual(), nullptr);
+        c.comprueba(*e.FormaActual());
+    }
 }
 
 class ExamenDemo : public ::testing::Test {

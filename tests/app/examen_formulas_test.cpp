@@ -41,15 +41,7 @@ F& Como(TFormaReactivo& f) {
     return *r;
 }
 
-// Each item: how it is answered and what the answer looks like after it
-// comes back from the state file.
-struct Caso {
-    int item;
-    std::function<void(TFormaReactivo&)> responde;
-    std::function<void(TFormaReactivo&)> comprueba;
-};
-
-const Caso kCasos[] = {
+const CasoReactivo kCasos[] = {
     // Equation solutions, x² - 5x + 6 = 0, by keyboard: a click in the
     // first box, the roots in the other order, Tab between them and out.
     {1,
@@ -152,23 +144,7 @@ TEST_F(ExamenFormulas, EachFormulaItemIsAnsweredRestoredAndScored) {
     ASSERT_TRUE(examen);
     ASSERT_TRUE(Activa(*examen));
 
-    for (const Caso& c : kCasos) {
-        SCOPED_TRACE("item " + std::to_string(c.item));
-        Celda(*examen, c.item);
-        ASSERT_EQ(examen->ReactivoMostrado(), c.item);
-        ASSERT_NE(examen->FormaActual(), nullptr) << ::testing::PrintToString(Textos());
-        c.responde(*examen->FormaActual());
-        c.comprueba(*examen->FormaActual());
-    }
-    // Every item once more, from a fresh form over the saved document.
-    Celda(*examen, 2);
-    ASSERT_EQ(examen->ReactivoMostrado(), 2);
-    for (const Caso& c : kCasos) {
-        SCOPED_TRACE("item " + std::to_string(c.item) + " again");
-        Celda(*examen, c.item);
-        ASSERT_NE(examen->FormaActual(), nullptr);
-        c.comprueba(*examen->FormaActual());
-    }
+    ASSERT_NO_FATAL_FAILURE(ContestaYVuelve(*examen, kCasos, 2));
 
     const std::string reporte = FinalizaConReporte(*examen);
     ASSERT_TRUE(examen->Terminado());

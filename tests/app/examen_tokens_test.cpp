@@ -36,15 +36,7 @@ void Teclas(QWidget* w, std::initializer_list<Qt::Key> teclas) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, k);
 }
 
-// Each item: how it is answered and what the answer looks like after it
-// comes back from the state file.
-struct Caso {
-    int item;
-    std::function<void(TFormaReactivo&)> responde;
-    std::function<void(TFormaReactivo&)> comprueba;
-};
-
-const Caso kCasos[] = {
+const CasoReactivo kCasos[] = {
     // Word choice by keyboard: the first verb opens its menu with Enter, the
     // arrow goes to "fuimos", Enter picks it.
     {1,
@@ -120,22 +112,7 @@ TEST_F(ExamenTokens, EachTokenItemIsAnsweredRestoredAndScored) {
     ASSERT_TRUE(examen);
     ASSERT_TRUE(Activa(*examen));
 
-    for (const Caso& c : kCasos) {
-        SCOPED_TRACE("item " + std::to_string(c.item));
-        Celda(*examen, c.item);
-        ASSERT_EQ(examen->ReactivoMostrado(), c.item);
-        ASSERT_NE(examen->FormaActual(), nullptr) << ::testing::PrintToString(Textos());
-        c.responde(*examen->FormaActual());
-        c.comprueba(*examen->FormaActual());
-    }
-    // Every item once more, from a fresh form over the saved document.
-    Celda(*examen, 8);
-    for (const Caso& c : kCasos) {
-        SCOPED_TRACE("item " + std::to_string(c.item) + " again");
-        Celda(*examen, c.item);
-        ASSERT_NE(examen->FormaActual(), nullptr);
-        c.comprueba(*examen->FormaActual());
-    }
+    ASSERT_NO_FATAL_FAILURE(ContestaYVuelve(*examen, kCasos, 8));
 
     const std::string reporte = FinalizaConReporte(*examen);
     ASSERT_TRUE(examen->Terminado());
