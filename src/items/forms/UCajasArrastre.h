@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "UCajas.h"
 
@@ -70,6 +71,11 @@ private:
 // Plain text of a caption that may hold HTML (Windows-1252 bytes).
 QString TextoPlanoCaja(const std::string& texto);
 
+// Box i of a form's list; none when out of range.
+inline TCaja* CajaEn(const std::vector<TCaja*>& cajas, int i) {
+    return i >= 0 && i < static_cast<int>(cajas.size()) ? cajas[static_cast<size_t>(i)] : nullptr;
+}
+
 class TArrastre : public QObject {
     Q_OBJECT
 public:
@@ -87,6 +93,19 @@ public:
         // may name the element to be focused (the one that moved).
         std::function<void()> redistribuir;
     };
+
+    // The actions of a model whose elements go into numbered boxes, box 0
+    // being the start area (Soltar, SoltarEnCaja, CajaDe).
+    template <class Modelo>
+    static Acciones DeCajas(Modelo& m, std::function<void()> redistribuir) {
+        Acciones a;
+        a.soltar = [&m](int i, QPoint c) { return m.Soltar(i, {c.x(), c.y()}); };
+        a.soltarEn = [&m](int i, int k) { return m.SoltarEnCaja(i, k); };
+        a.devolver = [&m](int i) { return m.SoltarEnCaja(i, 0); };
+        a.destinoDe = [&m](int i) { return m.CajaDe(i); };
+        a.redistribuir = std::move(redistribuir);
+        return a;
+    }
 
     explicit TArrastre(QObject* parent = nullptr) : QObject(parent) {}
     void SetAcciones(Acciones a) { acciones_ = std::move(a); }

@@ -15,11 +15,11 @@ TFReactivo14::TFReactivo14(TContextoReactivo contexto, QWidget* owner)
 REGISTRA_FORMA(14, TFReactivo14)
 
 TCaja* TFReactivo14::CajaValor(int i) const {
-    return i >= 0 && i < static_cast<int>(valores_.size()) ? valores_[static_cast<size_t>(i)] : nullptr;
+    return CajaEn(valores_, i);
 }
 
 TCaja* TFReactivo14::Caja(int k) const {
-    return k >= 0 && k < static_cast<int>(cajas_.size()) ? cajas_[static_cast<size_t>(k)] : nullptr;
+    return CajaEn(cajas_, k);
 }
 
 void TFReactivo14::ConstruirTipo() {
@@ -59,13 +59,7 @@ void TFReactivo14::ConstruirTipo() {
         valores_.push_back(v);
     }
 
-    TArrastre::Acciones a;
-    a.soltar = [this](int i, QPoint c) { return modelo_.Soltar(i, {c.x(), c.y()}); };
-    a.soltarEn = [this](int i, int k) { return modelo_.SoltarEnCaja(i, k); };
-    a.devolver = [this](int i) { return modelo_.SoltarEnCaja(i, 0); };
-    a.destinoDe = [this](int i) { return modelo_.CajaDe(i); };
-    a.redistribuir = [this] { Redistribuir(); };
-    arrastre_.SetAcciones(std::move(a));
+    arrastre_.SetAcciones(TArrastre::DeCajas(modelo_, [this] { Redistribuir(); }));
 }
 
 void TFReactivo14::MostrarRespuestas() { Redistribuir(); }

@@ -17,7 +17,7 @@ TFReactivo17::TFReactivo17(TContextoReactivo contexto, QWidget* owner)
 REGISTRA_FORMA(17, TFReactivo17)
 
 TCaja* TFReactivo17::Caja(int b) const {
-    return b >= 0 && b < static_cast<int>(cajas_.size()) ? cajas_[static_cast<size_t>(b)] : nullptr;
+    return CajaEn(cajas_, b);
 }
 
 TCaja* TFReactivo17::Palabra(int b, int s) const {

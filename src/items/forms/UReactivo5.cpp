@@ -17,11 +17,11 @@ TFReactivo5::TFReactivo5(TContextoReactivo contexto, QWidget* owner)
 REGISTRA_FORMA(5, TFReactivo5)
 
 TCaja* TFReactivo5::CajaElemento(int i) const {
-    return i >= 0 && i < static_cast<int>(elementos_.size()) ? elementos_[static_cast<size_t>(i)] : nullptr;
+    return CajaEn(elementos_, i);
 }
 
 TCaja* TFReactivo5::Caja(int k) const {
-    return k >= 0 && k < static_cast<int>(cajas_.size()) ? cajas_[static_cast<size_t>(k)] : nullptr;
+    return CajaEn(cajas_, k);
 }
 
 QPixmap TFReactivo5::Picture(const std::string& nombre) {
@@ -87,13 +87,7 @@ void TFReactivo5::ConstruirTipo() {
         elementos_.push_back(e);
     }
 
-    TArrastre::Acciones a;
-    a.soltar = [this](int i, QPoint c) { return modelo_.Soltar(i, {c.x(), c.y()}); };
-    a.soltarEn = [this](int i, int k) { return modelo_.SoltarEnCaja(i, k); };
-    a.devolver = [this](int i) { return modelo_.SoltarEnCaja(i, 0); };
-    a.destinoDe = [this](int i) { return modelo_.CajaDe(i); };
-    a.redistribuir = [this] { Redistribuir(); };
-    arrastre_.SetAcciones(std::move(a));
+    arrastre_.SetAcciones(TArrastre::DeCajas(modelo_, [this] { Redistribuir(); }));
 }
 
 void TFReactivo5::MostrarRespuestas() { Redistribuir(); }
