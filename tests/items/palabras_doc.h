@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hijo_doc.h"
+
 namespace palabrasdoc {
 
 struct Valor {
@@ -66,11 +68,6 @@ inline std::string Ancla(const std::string& id, const std::string& palabra) {
     return "<a href=\"" + id + "\">" + palabra + "</a>";
 }
 
-inline std::string Hijo(const std::string& texto, const std::string& etiqueta, size_t desde = 0) {
-    const auto a = texto.find("<" + etiqueta + ">", desde);
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
-}
+using ::Hijo;
 
 }  // namespace palabrasdoc

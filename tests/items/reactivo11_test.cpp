@@ -2,6 +2,7 @@
 
 #include "UModeloReactivo11.h"
 #include "UXML_Utils.h"
+#include "hijo_doc.h"
 
 using reactivos::TModeloReactivo11;
 
@@ -22,13 +23,6 @@ std::string Documento(const std::string& rmin, const std::string& rmax, const st
 
 std::string Cambia(std::string s, const std::string& a, const std::string& b) {
     return s.replace(s.find(a), a.size(), b);
-}
-
-std::string Hijo(const std::string& texto, const std::string& etiqueta) {
-    const auto a = texto.find("<" + etiqueta + ">");
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
 }
 
 }  // namespace

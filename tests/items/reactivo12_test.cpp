@@ -5,6 +5,7 @@
 #include "UCajaNumerica.h"
 #include "UModeloReactivo12.h"
 #include "UXML_Utils.h"
+#include "hijo_doc.h"
 
 using reactivos::TCajaNumerica;
 using reactivos::TModeloReactivo12;
@@ -28,13 +29,6 @@ std::string Documento(const std::vector<Fila>& filas, const std::string& extra =
     }
     return s + extra + "<puntos>" + puntos + "</puntos><respuestas>" + respuestas +
            "</respuestas><pantalla></pantalla></datos>";
-}
-
-std::string Hijo(const std::string& texto, const std::string& etiqueta) {
-    const auto a = texto.find("<" + etiqueta + ">");
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
 }
 
 // The whole answered document, one raw line.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UModeloReactivo14.h"
+#include "hijo_doc.h"
 
 using reactivos::TModeloReactivo14;
 using reactivos::TPunto;
@@ -32,13 +33,6 @@ std::string Documento(const std::string& lista = "3, 1/2, 10, -2", const std::st
 
 TPunto Caja(int k) { return {25 + (k - 1) * 110 + 50, 150}; }
 const TPunto kInicio{300, 330};
-
-std::string Hijo(const std::string& texto, const std::string& etiqueta) {
-    const auto a = texto.find("<" + etiqueta + ">");
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
-}
 
 }  // namespace
 

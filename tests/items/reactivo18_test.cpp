@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UModeloReactivo18.h"
+#include "hijo_doc.h"
 
 using reactivos::TModeloReactivo18;
 
@@ -43,13 +44,6 @@ std::string Documento(const std::string& areas, const std::string& tokens, const
            tokens + "</tokens></texto></textos><puntos>" + puntos + "</puntos><respuestas>" + resp +
            "</respuestas><pantalla><pnlParrafo><FontColorNormal>$0000FF</FontColorNormal><FontColorContestada>"
            "clGreen</FontColorContestada></pnlParrafo></pantalla></datos>";
-}
-
-std::string Hijo(const std::string& texto, const std::string& etiqueta) {
-    const auto a = texto.find("<" + etiqueta + ">");
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
 }
 
 }  // namespace

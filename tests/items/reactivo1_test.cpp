@@ -4,6 +4,7 @@
 
 #include "TestPaths.h"
 #include "UModeloReactivo1.h"
+#include "hijo_doc.h"
 
 using reactivos::TModeloReactivo1;
 
@@ -48,13 +49,6 @@ std::string Respuestas(const std::string& opciones, int cantPlay = -1) {
     s += "</opciones>";
     if (cantPlay >= 0) s += "<CantPlay>" + std::to_string(cantPlay) + "</CantPlay>";
     return s;
-}
-
-std::string Hijo(const std::string& texto, const std::string& etiqueta) {
-    const auto a = texto.find("<" + etiqueta + ">");
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
 }
 
 }  // namespace

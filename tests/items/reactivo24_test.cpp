@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UModeloReactivo24.h"
+#include "hijo_doc.h"
 
 using reactivos::TModeloReactivo24;
 
@@ -21,13 +22,6 @@ std::string Documento(const std::string& dicotonica, const std::string& areas = 
            "<dicotonica>" +
            dicotonica + "</dicotonica><areas>" + lista + "</areas><puntos>" + puntos + "</puntos><respuestas>" + resp +
            "</respuestas><pantalla><pnlColor>" + colores + "</pnlColor></pantalla></datos>";
-}
-
-std::string Hijo(const std::string& texto, const std::string& etiqueta) {
-    const auto a = texto.find("<" + etiqueta + ">");
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
 }
 
 }  // namespace

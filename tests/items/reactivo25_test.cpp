@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UModeloReactivo25.h"
+#include "hijo_doc.h"
 
 using reactivos::TModeloReactivo25;
 
@@ -29,13 +30,6 @@ std::string Documento(const std::string& renglones, const std::string& orden, co
            "<orden_renglones>" +
            orden + "</orden_renglones><renglones>" + renglones + "</renglones><puntos>" + puntos +
            "</puntos><respuestas>" + resp + "</respuestas><pantalla/></datos>";
-}
-
-std::string Hijo(const std::string& texto, const std::string& etiqueta) {
-    const auto a = texto.find("<" + etiqueta + ">");
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
 }
 
 const std::string kTres = Renglon("uno", "1", 2, 0) + Renglon("dos", "", 2, 20) + Renglon("tres", "12", 2, 40);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UModeloReactivo3.h"
+#include "hijo_doc.h"
 
 using reactivos::TModeloReactivo3;
 
@@ -23,13 +24,6 @@ std::string Documento(const std::string& areas = kAreas, const std::string& punt
     return "<?xml version=\"1.0\" encoding=\"Windows-1252\" ?><datos><identificacion><id_reactivo>" + codigo +
            "</id_reactivo></identificacion><areas>" + areas + "</areas><puntos>" + puntos + "</puntos><respuestas>" +
            resp + "</respuestas><pantalla/></datos>";
-}
-
-std::string Hijo(const std::string& texto, const std::string& etiqueta) {
-    const auto a = texto.find("<" + etiqueta + ">");
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
 }
 
 }  // namespace

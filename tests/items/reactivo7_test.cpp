@@ -4,6 +4,7 @@
 
 #include "UModeloReactivo7.h"
 #include "UXML_Utils.h"
+#include "hijo_doc.h"
 
 using reactivos::TCaja7;
 using reactivos::TModeloReactivo7;
@@ -15,13 +16,6 @@ std::string Documento(const std::string& claves, const std::string& respuestas =
            "</identificacion><base>Si A=#A y B=#B</base><problema>#A por #B</problema>" +
            claves + "<puntos>" + puntos + "</puntos><respuestas>" + respuestas +
            "</respuestas><pantalla></pantalla></datos>";
-}
-
-std::string Hijo(const std::string& texto, const std::string& etiqueta) {
-    const auto a = texto.find("<" + etiqueta + ">");
-    const auto b = texto.find("</" + etiqueta + ">", a);
-    if (a == std::string::npos || b == std::string::npos) return "<none>";
-    return texto.substr(a + etiqueta.size() + 2, b - a - etiqueta.size() - 2);
 }
 
 std::string Guardado(TModeloReactivo7& m) {
