@@ -62,6 +62,12 @@ THtmlLabel::THtmlLabel(QWidget* parent) : QWidget(parent) {
     doc_.setDocumentMargin(0);
 }
 
+void THtmlLabel::SetMargen(int pixeles) {
+    doc_.setDocumentMargin(pixeles);
+    doc_.setTextWidth(width());
+    update();
+}
+
 void THtmlLabel::SetHtml(const std::string& html) { SetHtmlQt(win1252::ToQString(html)); }
 
 void THtmlLabel::SetHtmlQt(const QString& html) {

@@ -57,6 +57,8 @@ public:
     void SetHtml(const win1252::TextoDoc& html) { SetHtml(html.Bytes()); }
     void SetHtmlQt(const QString& html);
     void SetColorTexto(const QColor& color);
+    // Space between the edge and the text (none unless set).
+    void SetMargen(int pixeles);
     void SetImagenes(std::shared_ptr<const TContenedorImagenes> imagenes);
 
     QString TextoPlano() const { return doc_.toPlainText(); }

@@ -90,6 +90,7 @@ void TFReactivo26::ConstruirFrases() {
         visor->setObjectName(QString("Visor%1").arg(k));
         visor->setGeometry(0, k * alto, pf.rect.w, alto);
         visor->setFont(fuente);
+        visor->SetMargen(6);  // the text clear of the list's edge and of the focus frame
         visor->SetFondo(vista::ColorQt(pf.colorFondo));
         visor->SetHtml(modelo_.Frases()[k].texto);
         connect(visor, &TVisorFrase::presionado, this, [this, k] { PresionaFrase(k); });
