@@ -5,6 +5,9 @@
 #include <QTest>
 #include <memory>
 
+#include "Claves.h"
+#include "Notificador.h"
+#include "UCargaCrypt.h"
 #include "UImagenAreas.h"
 #include "UReactivo19.h"
 #include "forms_helpers.h"
@@ -60,7 +63,17 @@ TEST(FReactivo19, RestoredShadingAndBoxesShowAndMouseShades) {
     f->GradeItem();
     EXPECT_DOUBLE_EQ(f->Score(), 0.0);
     QTest::mouseClick(img, Qt::LeftButton, {}, Celda(4));
-    QTest::mouseClick(img, Qt::LeftButton, {}, Celda(5));
+    // While the button is down an area wears the pressed tint (clAqua).
+    EXPECT_EQ(img->Areas()[5].colorPresion, QColor(0, 255, 255));
+    const QColor antes = img->grab().toImage().pixelColor(Celda(5));
+    QTest::mousePress(img, Qt::LeftButton, {}, Celda(5));
+    EXPECT_EQ(img->AreaPresionada(), 5);
+    const QColor tinte = img->grab().toImage().pixelColor(Celda(5));
+    EXPECT_LT(tinte.red(), antes.red() - 100) << antes.name().toStdString() << " " << tinte.name().toStdString();
+    EXPECT_GT(tinte.green(), 150);
+    EXPECT_GT(tinte.blue(), 150);
+    QTest::mouseRelease(img, Qt::LeftButton, {}, Celda(5));
+    EXPECT_EQ(img->AreaPresionada(), -1);
     EXPECT_TRUE(img->Areas()[5].seleccionada);
     f->GradeItem();
     EXPECT_DOUBLE_EQ(f->Score(), 2.0);
@@ -124,4 +137,33 @@ TEST(FReactivo19, KindsTwoAndOneLockWhatTheExamineeMayNotChange) {
     EXPECT_EQ(Caja(*uno, "edValorA")->text(), "6");
     EXPECT_FALSE(Caja(*uno, "edValorA")->isEnabled());
     EXPECT_FALSE(uno->findChild<QWidget*>("marcoValorA")->isVisible());
+}
+
+// A figure that is missing leaves the picture empty without a word; one that
+// is there but does not decode is reported to the examinee's supervisor.
+TEST(FReactivo19, AFigureThatDoesNotDecodeIsReported) {
+    formtest::CarpetaMedios medios;
+    std::string basura = "\x89PNG\r\n\x1a\n esto no es una imagen";
+    CifraMedia(basura, claves::ClaveMediaPlana());
+    testsupport::WriteFileBytes(medios.path() / "danada.png", basura);
+    const struct {
+        const char* archivo;
+        bool aviso;
+    } casos[] = {{"fraccion.png", false}, {"no-existe.png", false}, {"danada.png", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        NotificadorRegistro avisos;
+        TContextoReactivo contexto = formtest::Contexto(medios);
+        contexto.avisos = &avisos;
+        TFReactivo19 f(contexto);
+        f.LoadItem(Cambia(Tipo19(), "fraccion.png</arch_imagen>", std::string(c.archivo) + "</arch_imagen>"));
+        ASSERT_EQ(avisos.avisos.size(), c.aviso ? 1u : 0u);
+        if (c.aviso) {
+            EXPECT_EQ(avisos.avisos[0].tipo, TipoAviso::Error);
+            EXPECT_EQ(avisos.avisos[0].texto, "Error, revisa el archivo de imagen, solo usar en formato \"BMP\"");
+        }
+        // The areas work over an empty figure all the same.
+        ASSERT_TRUE(f.ImagenAreas());
+        EXPECT_EQ(f.ImagenAreas()->Areas().size(), 8u);
+    }
 }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 // The keyboard stand-in of one area: focusable, named, invisible.
 class TFocoArea : public QWidget {
@@ -142,7 +143,13 @@ void TImagenAreas::paintEvent(QPaintEvent*) {
         const Area& a = areas_[i];
         const QPolygonF pol = PoligonoEnWidget(static_cast<int>(i));
         const bool sobre = static_cast<int>(i) == sobre_;
-        if (a.seleccionada) {
+        if (static_cast<int>(i) == presionada_ && presionada_ == sobre_ && a.colorPresion.isValid()) {
+            QColor c = a.colorPresion;
+            c.setAlpha(std::max(a.alfa, 120));
+            p.setPen(QPen(a.colorPresion, 2));
+            p.setBrush(c);
+            p.drawPolygon(pol);
+        } else if (a.seleccionada) {
             QColor c = sobre ? a.colorSobre : a.color;
             c.setAlpha(a.alfa);
             p.setPen(QPen(sobre ? a.colorSobre : a.color, 1));
@@ -173,6 +180,15 @@ void TImagenAreas::CambiaSobre(int i) {
     emit sobreCambio(i);
 }
 
+void TImagenAreas::mousePressEvent(QMouseEvent* e) {
+    if (!soloLectura_ && e->button() == Qt::LeftButton) {
+        presionada_ = AreaEn(e->position().toPoint());
+        CambiaSobre(presionada_);
+        update();
+    }
+    QWidget::mousePressEvent(e);
+}
+
 void TImagenAreas::mouseMoveEvent(QMouseEvent* e) {
     if (!soloLectura_) CambiaSobre(AreaEn(e->position().toPoint()));
     QWidget::mouseMoveEvent(e);
@@ -184,6 +200,10 @@ void TImagenAreas::leaveEvent(QEvent* e) {
 }
 
 void TImagenAreas::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && presionada_ >= 0) {
+        presionada_ = -1;
+        update();
+    }
     if (soloLectura_ || e->button() != Qt::LeftButton) return;
     const int i = AreaEn(e->position().toPoint());
     if (i >= 0) emit areaClic(i);

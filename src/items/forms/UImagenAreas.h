@@ -25,6 +25,7 @@ public:
         reactivos::TPoligono poligono;  // pixels of the picture
         QColor color;                   // fill of a selected area
         QColor colorSobre;              // fill under the mouse
+        QColor colorPresion;            // fill while the button is down on it (none: as under the mouse)
         QString nombre;                 // accessible name
         int alfa = 100;                 // opacity of a selected area, 0..255
         bool seleccionada = false;
@@ -50,6 +51,8 @@ public:
     QPointF AImagen(const QPointF& pos) const;
     QPointF AWidget(const QPointF& pos) const;
     int AreaSobre() const { return sobre_; }
+    // The area the left button went down on and is still held over; -1 for none.
+    int AreaPresionada() const { return presionada_; }
     int AreaConFoco() const;
     QWidget* Proxy(int i) const { return i >= 0 && i < int(proxies_.size()) ? proxies_[i] : nullptr; }
 
@@ -62,6 +65,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void leaveEvent(QEvent*) override;
@@ -76,5 +80,6 @@ private:
     std::vector<Area> areas_;
     std::vector<QWidget*> proxies_;
     int sobre_ = -1;
+    int presionada_ = -1;
     bool soloLectura_ = false;
 };

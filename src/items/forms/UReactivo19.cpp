@@ -26,7 +26,12 @@ QString Caja(const std::string& texto) {
 void TFReactivo19::ConstruirTipo() {
     const auto& m = modelo_;
     PanelTexto()->SetHtml(m.Base());
-    imagen_ = vista::ImagenConAreas(Contenido(), CargaPictureMedio(m.Imagen()), m.PosImagen());
+    const QImage figura = CargaPictureMedio(m.Imagen());
+    // A missing figure simply leaves it empty; one that is there but does not
+    // decode is the author's fault, and is said so.
+    if (figura.isNull() && !m.Imagen().empty() && CargaStreamMedio(m.Imagen()))
+        Avisa(TipoAviso::Error, "Error, revisa el archivo de imagen, solo usar en formato \"BMP\"");
+    imagen_ = vista::ImagenConAreas(Contenido(), figura, m.PosImagen());
     imagen_->setObjectName("ImgArea");
     std::vector<TImagenAreas::Area> areas;
     for (size_t i = 0; i < m.Areas().size(); ++i) {
@@ -34,6 +39,7 @@ void TFReactivo19::ConstruirTipo() {
         v.poligono = m.Areas()[i];
         v.color = vista::ColorQt(m.ColorMarcada());
         v.colorSobre = vista::ColorQt(m.ColorSobre());
+        v.colorPresion = vista::ColorQt(m.ColorClick());
         v.alfa = 170;
         v.nombre = QString::fromUtf8("Parte %1").arg(i + 1);
         areas.push_back(v);
