@@ -44,12 +44,7 @@ QPixmap TFReactivo1::BotonRedondo(bool seleccionado) {
 void TFReactivo1::ConstruirTipo() {
     const TModeloReactivo1& m = modelo_;
 
-    auto* pregunta = new THtmlLabel(Contenido());
-    pregunta->setObjectName("pnlPregunta");
-    pregunta->setGeometry(vista::RectQt(m.PanelPregunta().rect));
-    pregunta->setFont(vista::FuenteQt(m.PanelPregunta().fuente, font()));
-    pregunta->SetColorTexto(vista::ColorQt(m.PanelPregunta().fuente.color));
-    pregunta->SetHtml(m.Pregunta());
+    vista::PanelHtml(Contenido(), "pnlPregunta", m.PanelPregunta(), m.Pregunta());
 
     const reactivos::TPanelOpciones1& po = m.PanelOpciones();
     imgNoSeleccionada_ = BotonRedondo(false);

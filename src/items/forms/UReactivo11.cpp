@@ -40,12 +40,7 @@ void TFReactivo11::ConstruirTipo() {
     const TModeloReactivo11& m = modelo_;
     if (PanelTexto()) PanelTexto()->SetHtml(m.Base());
 
-    auto* pregunta = new THtmlLabel(Contenido());
-    pregunta->setObjectName("pnlPregunta");
-    pregunta->setGeometry(vista::RectQt(m.PanelPregunta().rect));
-    pregunta->setFont(vista::FuenteQt(m.PanelPregunta().fuente, font()));
-    pregunta->SetColorTexto(vista::ColorQt(m.PanelPregunta().fuente.color));
-    pregunta->SetHtml(m.Pregunta());
+    vista::PanelHtml(Contenido(), "pnlPregunta", m.PanelPregunta(), m.Pregunta());
 
     auto* ref = new QLabel(Contenido());
     ref->setObjectName("imgReferencia");

@@ -41,12 +41,7 @@ void TFReactivo12::ConstruirTipo() {
     cajas_.fill(nullptr);
     listas_.fill(nullptr);
 
-    auto* base = new THtmlLabel(Contenido());
-    base->setObjectName("pnlBase");
-    base->setGeometry(vista::RectQt(m.PanelBase().rect));
-    base->setFont(vista::FuenteQt(m.PanelBase().fuente, font()));
-    base->SetColorTexto(vista::ColorQt(m.PanelBase().fuente.color));
-    base->SetHtml(m.Base());
+    vista::PanelHtml(Contenido(), "pnlBase", m.PanelBase(), m.Base());
     if (PanelTexto()) PanelTexto()->SetHtml(m.Texto());
 
     for (int n = 1; n <= static_cast<int>(m.Filas().size()); ++n) ConstruirFila(n);

@@ -32,12 +32,7 @@ QString Plano(const std::string& html) {
 void TFReactivo15::ConstruirTipo() {
     const TModeloReactivo15& m = modelo_;
     if (PanelTexto()) PanelTexto()->SetHtml(m.Base());
-    auto* pregunta = new THtmlLabel(Contenido());
-    pregunta->setObjectName("pnlPregunta");
-    pregunta->setGeometry(vista::RectQt(m.PanelPregunta().rect));
-    pregunta->setFont(vista::FuenteQt(m.PanelPregunta().fuente, font()));
-    pregunta->SetColorTexto(vista::ColorQt(m.PanelPregunta().fuente.color));
-    pregunta->SetHtml(m.Pregunta());
+    vista::PanelHtml(Contenido(), "pnlPregunta", m.PanelPregunta(), m.Pregunta());
     ConstruirVisor();
     ConstruirRespuesta();
 }

@@ -28,12 +28,7 @@ void TFReactivo26::ConstruirTipo() {
         if (auto* fondo = Contenido()->findChild<QLabel*>("ImgBack"))
             fondo->setGeometry(vista::RectQt(m.RectFondo()));
 
-    instrucciones_ = new THtmlLabel(Contenido());
-    instrucciones_->setObjectName("pnlInst");
-    instrucciones_->setGeometry(vista::RectQt(m.PanelInstrucciones().rect));
-    instrucciones_->setFont(vista::FuenteQt(m.PanelInstrucciones().fuente, font()));
-    instrucciones_->SetColorTexto(vista::ColorQt(m.PanelInstrucciones().fuente.color));
-    instrucciones_->SetHtml(m.Instrucciones());
+    instrucciones_ = vista::PanelHtml(Contenido(), "pnlInst", m.PanelInstrucciones(), m.Instrucciones());
     instrucciones_->setAccessibleName(QString::fromUtf8("Instrucciones"));
 
     texto_ = new TTextoTokens(Contenido());

@@ -65,12 +65,7 @@ QString HtmlQt(const std::string& html, uint32_t colorEnlace) {
 
 void TFReactivo6::ConstruirTipo() {
     const TModeloReactivo6& m = modelo_;
-    auto* inst = new THtmlLabel(Contenido());
-    inst->setObjectName("pnlInst");
-    inst->setGeometry(vista::RectQt(m.PanelInst().rect));
-    inst->setFont(vista::FuenteQt(m.PanelInst().fuente, font()));
-    inst->SetColorTexto(vista::ColorQt(m.PanelInst().fuente.color));
-    inst->SetHtml(m.Instrucciones());
+    vista::PanelHtml(Contenido(), "pnlInst", m.PanelInst(), m.Instrucciones());
 
     const reactivos::TPanel& pp = m.PanelParrafos();
     auto* panel = new QWidget(Contenido());

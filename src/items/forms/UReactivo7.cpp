@@ -46,12 +46,7 @@ void TFReactivo7::ConstruirTipo() {
     listas_.fill(nullptr);
     if (PanelTexto()) PanelTexto()->SetHtml(m.Base());
 
-    auto* problema = new THtmlLabel(Contenido());
-    problema->setObjectName("pnlPregunta");
-    problema->setGeometry(vista::RectQt(m.PanelPregunta().rect));
-    problema->setFont(vista::FuenteQt(m.PanelPregunta().fuente, font()));
-    problema->SetColorTexto(vista::ColorQt(m.PanelPregunta().fuente.color));
-    problema->SetHtml(m.Problema());
+    vista::PanelHtml(Contenido(), "pnlPregunta", m.PanelPregunta(), m.Problema());
 
     auto* img = new QLabel(Contenido());
     img->setObjectName("imgReferencia");

@@ -1,5 +1,5 @@
-// Pieces the picture-area forms share: an HTML text panel placed and styled
-// from the document, and the picture with areas loaded and placed.
+// The picture with areas, loaded and placed, as the picture-area forms
+// show it.
 #pragma once
 
 #include <QWidget>
@@ -11,17 +11,6 @@
 #include "UVistaComun.h"
 
 namespace vista {
-
-inline THtmlLabel* PanelHtml(QWidget* padre, const char* nombre, const reactivos::TPanel& panel,
-                             const std::string& html) {
-    auto* l = new THtmlLabel(padre);
-    l->setObjectName(nombre);
-    l->setGeometry(RectQt(panel.rect));
-    l->setFont(FuenteQt(panel.fuente, padre->font()));
-    l->SetColorTexto(ColorQt(panel.fuente.color));
-    l->SetHtml(html);
-    return l;
-}
 
 // The picture at the place's left and top, at the picture's own size; the
 // place's size when the picture could not be loaded.

@@ -101,4 +101,14 @@ TEditNumerico* CajaEnMarco(QWidget* padre, const QRect& marco, const QRect& caja
     return ed;
 }
 
+THtmlLabel* PanelHtml(QWidget* padre, const char* nombre, const reactivos::TPanel& panel, const std::string& html) {
+    auto* l = new THtmlLabel(padre);
+    l->setObjectName(nombre);
+    l->setGeometry(RectQt(panel.rect));
+    l->setFont(FuenteQt(panel.fuente, padre->font()));
+    l->SetColorTexto(ColorQt(panel.fuente.color));
+    l->SetHtml(html);
+    return l;
+}
+
 }  // namespace vista

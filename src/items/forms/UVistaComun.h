@@ -37,6 +37,9 @@ THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string&
                  const QColor& c);
 // The plain text of document HTML, blanks run together (for accessible names).
 QString Plano(const std::string& html);
+
+// An HTML text panel placed and styled as the document's panel says.
+THtmlLabel* PanelHtml(QWidget* padre, const char* nombre, const reactivos::TPanel& panel, const std::string& html);
 // The yellow frame the answer boxes stand in.
 QWidget* Marco(QWidget* padre, QRect r);
 
