@@ -55,16 +55,8 @@ void TFReactivo11::ConstruirTipo() {
 void TFReactivo11::ConstruirRespuesta() {
     const TModeloReactivo11& m = modelo_;
     const reactivos::TPanelRespuesta11& pr = m.PanelRespuesta();
-    auto* panel = new QWidget(Contenido());
-    panel->setObjectName("pnlRespuesta");
-    panel->setGeometry(vista::RectQt(pr.panel.rect));
-    const QFont fuente = vista::FuenteQt(pr.panel.fuente, font());
-    const QColor color = vista::ColorQt(pr.panel.fuente.color);
-    const int alto = panel->height();
-    const int letrero = std::max(0, pr.anchoLetrero);
-
-    QWidget* tiraLetrero = vista::Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
-    tiraLetrero->setVisible(letrero > 0);
+    const vista::PanelRespuesta r = vista::PanelDeRespuesta(Contenido(), pr.panel, pr.anchoLetrero);
+    const auto& [panel, tiraLetrero, fuente, color, alto, letrero] = r;
     const QString leyenda = win1252::ToQString(m.Respuesta());
     Etiqueta(tiraLetrero, "lblRespuesta", leyenda, {0, 17}, fuente, color);
 
@@ -82,10 +74,7 @@ void TFReactivo11::ConstruirRespuesta() {
     Etiqueta(tiraUnidad, "lblUnidades", unidad, {1, 19}, fuente, color);
 
     // The box says what it asks for: the caption and the unit.
-    QString nombre = leyenda.trimmed();
-    if (!unidad.trimmed().isEmpty())
-        nombre += (nombre.isEmpty() ? "" : " ") + QString("(%1)").arg(unidad.trimmed());
-    edValorC_->setAccessibleName(nombre.isEmpty() ? QString("Respuesta") : nombre);
+    edValorC_->setAccessibleName(vista::NombreDeCaja(leyenda, unidad, "Respuesta"));
 }
 
 void TFReactivo11::MostrarRespuestas() {

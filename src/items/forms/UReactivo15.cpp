@@ -69,17 +69,8 @@ void TFReactivo15::ConstruirVisor() {
 
 void TFReactivo15::ConstruirRespuesta() {
     const TModeloReactivo15& m = modelo_;
-    const reactivos::TPanel& pr = m.PanelRespuesta();
-    auto* panel = new QWidget(Contenido());
-    panel->setObjectName("pnlRespuesta");
-    panel->setGeometry(vista::RectQt(pr.rect));
-    const int alto = panel->height();
-    const QFont fuente = vista::FuenteQt(pr.fuente, font());
-    const QColor color = vista::ColorQt(pr.fuente.color);
-    const int letrero = std::max(0, m.AnchoLetrero());
-
-    QWidget* tiraLetrero = vista::Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
-    tiraLetrero->setVisible(letrero > 0);
+    const vista::PanelRespuesta r = vista::PanelDeRespuesta(Contenido(), m.PanelRespuesta(), m.AnchoLetrero());
+    const auto& [panel, tiraLetrero, fuente, color, alto, letrero] = r;
     auto* lbl = new THtmlLabel(tiraLetrero);
     lbl->setObjectName("lblRespuesta");
     lbl->setGeometry(2, 16, std::max(0, letrero - 2), std::max(0, alto - 16));
@@ -105,10 +96,7 @@ void TFReactivo15::ConstruirRespuesta() {
     unidad->SetColorTexto(color);
     unidad->SetHtml(m.Unidad());
 
-    QString nombre = Plano(m.Respuesta());
-    const QString u = Plano(m.Unidad());
-    if (!u.isEmpty()) nombre += (nombre.isEmpty() ? "" : " ") + QString("(%1)").arg(u);
-    edValorC_->setAccessibleName(nombre.isEmpty() ? QString("Volumen") : nombre);
+    edValorC_->setAccessibleName(vista::NombreDeCaja(Plano(m.Respuesta()), Plano(m.Unidad()), "Volumen"));
 }
 
 void TFReactivo15::MostrarRespuestas() {

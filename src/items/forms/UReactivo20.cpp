@@ -135,17 +135,8 @@ void TFReactivo20::ConstruirGrafica() {
 
 void TFReactivo20::ConstruirRespuesta() {
     const TModeloReactivo20& m = modelo_;
-    const reactivos::TPanel& pr = m.PanelRespuesta();
-    auto* panel = new QWidget(Contenido());
-    panel->setObjectName("pnlRespuesta");
-    panel->setGeometry(vista::RectQt(pr.rect));
-    const int alto = panel->height();
-    const QFont fuente = vista::FuenteQt(pr.fuente, font());
-    const QColor color = vista::ColorQt(pr.fuente.color);
-    const int letrero = std::max(0, m.AnchoLetrero());
-
-    QWidget* tiraLetrero = vista::Tira(panel, "pnlTextoRespuesta", 0, letrero, alto);
-    tiraLetrero->setVisible(letrero > 0);
+    const vista::PanelRespuesta r = vista::PanelDeRespuesta(Contenido(), m.PanelRespuesta(), m.AnchoLetrero());
+    const auto& [panel, tiraLetrero, fuente, color, alto, letrero] = r;
     // The texts stand level with the box.
     const int yTexto = std::max(0, (alto - 26) / 2 + 2);
     vista::Html(tiraLetrero, "lblRespuesta", QRect(2, yTexto, std::max(0, letrero - 4), alto - yTexto),
@@ -162,10 +153,8 @@ void TFReactivo20::ConstruirRespuesta() {
     QWidget* tiraLeyenda = vista::Tira(panel, "pnlLeyenda", letrero + 58, 102, alto);
     vista::Html(tiraLeyenda, "lblLeyenda", QRect(2, yTexto, 98, alto - yTexto), m.TextoLeyenda(), fuente, color);
 
-    QString nombre = vista::Plano(m.TextoRespuesta());
-    const QString unidad = vista::Plano(m.TextoLeyenda());
-    if (!unidad.isEmpty()) nombre += (nombre.isEmpty() ? "" : " ") + QString("(%1)").arg(unidad);
-    edValorC_->setAccessibleName(nombre.isEmpty() ? QString("Respuesta") : nombre);
+    edValorC_->setAccessibleName(
+        vista::NombreDeCaja(vista::Plano(m.TextoRespuesta()), vista::Plano(m.TextoLeyenda()), "Respuesta"));
 }
 
 void TFReactivo20::MostrarRespuestas() { edValorC_->setText(QString::fromStdString(modelo_.Mostrado())); }

@@ -111,4 +111,21 @@ THtmlLabel* PanelHtml(QWidget* padre, const char* nombre, const reactivos::TPane
     return l;
 }
 
+PanelRespuesta PanelDeRespuesta(QWidget* padre, const reactivos::TPanel& pr, int anchoLetrero) {
+    auto* panel = new QWidget(padre);
+    panel->setObjectName("pnlRespuesta");
+    panel->setGeometry(RectQt(pr.rect));
+    const int letrero = std::max(0, anchoLetrero);
+    QWidget* tira = Tira(panel, "pnlTextoRespuesta", 0, letrero, panel->height());
+    tira->setVisible(letrero > 0);
+    return {panel, tira, FuenteQt(pr.fuente, padre->font()), ColorQt(pr.fuente.color), panel->height(), letrero};
+}
+
+QString NombreDeCaja(const QString& leyenda, const QString& unidad, const QString& porDefecto) {
+    QString nombre = leyenda.trimmed();
+    const QString u = unidad.trimmed();
+    if (!u.isEmpty()) nombre += (nombre.isEmpty() ? "" : " ") + QString("(%1)").arg(u);
+    return nombre.isEmpty() ? porDefecto : nombre;
+}
+
 }  // namespace vista

@@ -32,6 +32,22 @@ QString TextoDeHtml(const std::string& html);
 // A grey strip of an answer row (caption, box or unit), `w` x `h` at `x`.
 QWidget* Tira(QWidget* padre, const QString& nombre, int x, int w, int h);
 
+// The answer panel of the one-box items, "pnlRespuesta": placed as the
+// document's panel says, with its font and colour, and the caption strip
+// "pnlTextoRespuesta" at its left (hidden when it has no width).
+struct PanelRespuesta {
+    QWidget* panel;
+    QWidget* tiraLetrero;
+    QFont fuente;
+    QColor color;
+    int alto, letrero;
+};
+PanelRespuesta PanelDeRespuesta(QWidget* padre, const reactivos::TPanel& pr, int anchoLetrero);
+
+// What a screen reader calls an answer box: its caption and, in brackets,
+// its unit; `porDefecto` when both are empty.
+QString NombreDeCaja(const QString& leyenda, const QString& unidad, const QString& porDefecto);
+
 // An HTML label of document text at `r`.
 THtmlLabel* Html(QWidget* padre, const char* nombre, QRect r, const std::string& html, const QFont& f,
                  const QColor& c);
