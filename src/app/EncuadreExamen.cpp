@@ -33,6 +33,12 @@ ModoPantalla EligeModoPantalla(bool pantallaCompleta, QSize pantalla) {
     return pantalla.width() > 0 && pantalla.width() < ancho ? ModoPantalla::VentanaAngosta : ModoPantalla::Ventana;
 }
 
+bool VentanaNoCabe(QRect disponible) {
+    // Room for the tallest usual title bar.
+    constexpr int kBarraTitulo = 40;
+    return disponible.height() > 0 && disponible.height() < TEncuadreExamen::kAltoSuperficie + kBarraTitulo;
+}
+
 Encaje EncajeUniforme(QSize superficie, QSize pantalla) {
     if (superficie.isEmpty() || pantalla.isEmpty()) return {};
     Encaje e;

@@ -36,6 +36,10 @@ std::optional<bool> OpcionPantallaCompleta(const QStringList& argumentos);
 // The mode for a screen of the given size: full screen when asked for;
 // otherwise the window, without its bands where the screen is narrower.
 ModoPantalla EligeModoPantalla(bool pantallaCompleta, QSize pantalla);
+// Whether the 800 x 600 window, with a title bar above it, would reach past
+// the foot of a screen with this free area, leaving the menu bar (and its
+// "Finalizar") off the screen; false for an unknown screen.
+bool VentanaNoCabe(QRect disponible);
 
 // The largest uniform scale at which `superficie` fits in `pantalla`, and
 // where its top-left corner goes so that it is centred.

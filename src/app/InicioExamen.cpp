@@ -64,7 +64,9 @@ std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpe
         c.instrucciones = ini.ReadString("INTERFACE", "INSTRUCCIONES", "");
         for (auto& ch : c.instrucciones)
             if (ch == '#') ch = '\r';
-        c.pantallaCompleta = ini.ReadString("INTERFACE", "PANTALLA_COMPLETA", "0") == "1";
+        // A value nobody would write tells a missing key from an empty one.
+        const std::string completa = ini.ReadString("INTERFACE", "PANTALLA_COMPLETA", "\x01");
+        if (completa != "\x01") c.pantallaCompleta = completa == "1";
         return c;
     } catch (const std::exception&) {
         return std::nullopt;

@@ -14,7 +14,9 @@ struct Configuracion {
     // CONFIGURACION BLOQUEAR_AL_TERMINAR ("S"): a finished exam opens again
     // read-only, with its report. Off when the key is missing.
     bool bloquearAlTerminar = false;
-    bool pantallaCompleta = false;  // [INTERFACE] PANTALLA_COMPLETA=1: the exam over the whole screen
+    // [INTERFACE] PANTALLA_COMPLETA: 1, the exam over the whole screen; any
+    // other value, in a window; none, in a window where it fits.
+    std::optional<bool> pantallaCompleta;
 };
 
 // The settings file Tesvar0.dat of the program folder, read under the start

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -69,7 +70,8 @@ TFExamen::TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servic
       reloj_(servicios.reloj ? servicios.reloj : tiempo::TickCountDelSistema),
       carpetaDatosUsuario_(servicios.carpetaDatosUsuario),
       pantallaCompleta_(servicios.pantallaCompleta),
-      pantalla_(servicios.pantalla) {
+      pantalla_(servicios.pantalla),
+      completaSiNoCabe_(servicios.completaSiNoCabe) {
     setObjectName("FExamen");
     setWindowTitle(QStringLiteral("TESVAR"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -167,7 +169,17 @@ bool TFExamen::FormCreate() {
         sesion_ = std::make_unique<TSesionExamen>(*paquetes_, *despachador_, static_cast<PantallaSesion&>(*this),
                                                   avisos_, std::move(s));
     }
-    if (!encuadre_) encuadre_ = CreaEncuadre(*this, *Panel1, pantallaCompleta_.value_or(config_.pantallaCompleta), pantalla_);
+    if (!encuadre_) {
+        // The command line decides, then the settings; left to us, a screen
+        // too short for the window gets the exam over the whole of it.
+        QRect disponible = pantalla_;
+        if (disponible.isEmpty() && QGuiApplication::primaryScreen())
+            disponible = QGuiApplication::primaryScreen()->availableGeometry();
+        const bool completa = pantallaCompleta_ ? *pantallaCompleta_
+                              : config_.pantallaCompleta ? *config_.pantallaCompleta
+                                                         : completaSiNoCabe_ && VentanaNoCabe(disponible);
+        encuadre_ = CreaEncuadre(*this, *Panel1, completa, pantalla_);
+    }
 
     // From here on an error shows its own text and leaves the window as far
     // as it was built, without an exam.

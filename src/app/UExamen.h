@@ -47,6 +47,10 @@ struct ServiciosExamen {
     std::filesystem::path carpetaDatosUsuario;  // empty: the user's own
     std::optional<bool> pantallaCompleta;       // the command line's choice; none: the settings file's
     QRect pantalla;                             // the screen's geometry; empty: the primary screen's
+    // With neither choice: full screen where the window does not fit the
+    // screen's free area (`pantalla`, or the primary screen's). Off, the
+    // window as always (tests on the 800 x 600 offscreen screen).
+    bool completaSiNoCabe = false;
 };
 
 class TFExamen : public QWidget, private PantallaExamen, private ExamenEnCurso, private PantallaSesion {
@@ -164,6 +168,7 @@ private:
     std::filesystem::path carpetaDatosUsuario_;
     std::optional<bool> pantallaCompleta_;
     QRect pantalla_;
+    bool completaSiNoCabe_ = false;
     std::unique_ptr<TEncuadreExamen> encuadre_;  // the surface on the screen, from the settings on
 
     // Components.

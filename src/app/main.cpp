@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     }
     ServiciosExamen servicios;
     servicios.pantallaCompleta = OpcionPantallaCompleta(args);
+    servicios.completaSiNoCabe = true;
     TFExamen examen(carpetaPrograma, servicios);
     if (!examen.FormCreate()) return 0;
     examen.show();

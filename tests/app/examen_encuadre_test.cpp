@@ -174,6 +174,35 @@ TEST_F(EncuadreExamenDemo, TheWindowDropsItsBandsOnANarrowScreen) {
     }
 }
 
+// Left to the program (no option, no setting), a screen whose free area is
+// too short for the window and a title bar gets the exam over all of it;
+// a taller one keeps the window. An explicit choice still wins.
+TEST_F(EncuadreExamenDemo, AScreenTooShortForTheWindowGetsFullScreen) {
+    const struct {
+        QSize pantalla;
+        std::optional<bool> opcion;
+        bool completa;
+    } casos[] = {{{800, 600}, std::nullopt, true},  {{1024, 600}, std::nullopt, true},
+                 {{1024, 768}, std::nullopt, false}, {{1280, 1024}, std::nullopt, false},
+                 {{800, 600}, false, false},         {{1280, 1024}, true, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.pantalla.width()) + "x" + std::to_string(c.pantalla.height()) + " option " +
+                     (c.opcion ? (*c.opcion ? "full" : "windowed") : "none"));
+        pantallaCompleta = c.opcion;
+        completaSiNoCabe = true;
+        pantalla = QRect(QPoint(0, 0), c.pantalla);
+        TempDirLimpio();
+        auto examen = Abre("A0001");
+        ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+        examen->show();
+        EXPECT_EQ(examen->Encuadre()->Vista() != nullptr, c.completa);
+        if (c.completa) {
+            EXPECT_EQ(examen->size(), c.pantalla);
+        }
+        examen->hide();
+    }
+}
+
 TEST(OpcionesPantalla, TheLastScreenOptionOfTheCommandLineWins) {
     EXPECT_EQ(OpcionPantallaCompleta({"tesvar"}), std::nullopt);
     EXPECT_EQ(OpcionPantallaCompleta({"tesvar", "--full-screen"}), true);

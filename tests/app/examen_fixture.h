@@ -103,6 +103,7 @@ protected:
         s.carpetaDatosUsuario = datos.path();
         s.pantallaCompleta = pantallaCompleta;
         s.pantalla = pantalla;
+        s.completaSiNoCabe = completaSiNoCabe;
         auto examen = std::make_unique<TFExamen>(programa, s);
         inicioCorrecto = examen->FormCreate();
         return examen;
@@ -154,6 +155,7 @@ protected:
     // The command line's screen mode and the screen (empty: the platform's).
     std::optional<bool> pantallaCompleta;
     QRect pantalla;
+    bool completaSiNoCabe = false;
 
 private:
     struct Datos {

@@ -210,7 +210,9 @@ TEST_P(ExamenTecladoModo, AWholeDemoExamSatWithTheKeyboardAlone) {
         EXPECT_EQ(dynamic_cast<TFReactivo1&>(*e.FormaActual()).Modelo().Eleccion(), opcion);
         Tecla(e, Qt::Key_PageDown);
         // The switch saved the answer that left, as a click does.
-        if (r.reactivo < 6) EXPECT_EQ(e.Paquetes().ItemStatus(r.reactivo), "1");
+        if (r.reactivo < 6) {
+            EXPECT_EQ(e.Paquetes().ItemStatus(r.reactivo), "1");
+        }
     }
     // Past the last item Page Down stays; Page Up and Ctrl+Left go back.
     EXPECT_EQ(e.ReactivoMostrado(), 6);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Claves.h"
 #include "InicioExamen.h"
 #include "TestPaths.h"
@@ -30,12 +32,14 @@ TEST(Configuracion, ReadOnlyWithTheInstallationsStamp) {
     EXPECT_EQ(c->titulo, "<b>Examen</b>");
     EXPECT_EQ(c->instrucciones, "Uno\rDos");
     EXPECT_EQ(c->ficha, "");
-    EXPECT_FALSE(c->pantallaCompleta);  // windowed unless the installation asks
+    EXPECT_EQ(c->pantallaCompleta, std::nullopt);  // not asked: left to the screen
 }
 
 // The full-screen setting is a known key of [INTERFACE]; only "1" turns it on.
 TEST(Configuracion, TheFullScreenSettingIsReadAndOffUnlessOne) {
-    for (const auto& [valor, completa] : {std::pair{"1", true}, {"0", false}, {"", false}, {"si", false}}) {
+    // Empty reads as not set: the choice is left to the screen.
+    for (const auto& [valor, completa] : {std::pair<const char*, std::optional<bool>>{"1", true}, {"0", false},
+                                          {"", std::nullopt}, {"si", false}}) {
         testsupport::TempDir programa;
         SaveListCrypt(programa / "Tesvar0.dat", claves::Claves().ClaveInicio,
                       {"[" + claves::SeccionSello() + "]", "SELLO=" + claves::ValorSello(), "[INTERFACE]",
