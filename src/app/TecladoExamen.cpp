@@ -140,7 +140,9 @@ bool TTecladoExamen::CierraConEscape() {
     // screen, whenever it shows; another panel when the keyboard is in it or
     // on the menu bar that opened it (the topmost such panel). It goes
     // through the panel's close button, or the menu entry when the skin has
-    // none, as a click would. The calculator keeps Esc for its display.
+    // none, as a click would; the finish panel only through its own "cancel",
+    // never its menu entry, which finishes. The calculator keeps Esc for its
+    // display.
     struct Cierre {
         Panel panel;
         const char* cerrar;
@@ -149,7 +151,8 @@ bool TTecladoExamen::CierraConEscape() {
     static const Cierre kCierres[] = {{Panel::Guia, "AYUDA_CERRAR", "MENU_HORIZONTAL_GUIA"},
                     {Panel::AyudaInterfaz, "AYUDA_INTERFAZ_CERRAR", "MENU_HORIZONTAL_RESPONDER"},
                     {Panel::InfoPersonal, "INFO_PERSONAL_CERRAR", "MENU_HORIZONTAL_NOMBRE"},
-                    {Panel::Formulario, "FORMULARIO_CERRAR", "MENU_HORIZONTAL_FORMULARIO"}};
+                    {Panel::Formulario, "FORMULARIO_CERRAR", "MENU_HORIZONTAL_FORMULARIO"},
+                    {Panel::Finalizar, "FINALIZAR_CANCELAR", nullptr}};
     QWidget* foco = FocoTeclado();
     TSkinFrame* menu = examen_.MenuHorizontal();
     const bool enMenu = foco && menu && (foco == menu || menu->isAncestorOf(foco));
@@ -169,7 +172,7 @@ bool TTecladoExamen::CierraConEscape() {
     }
     if (!elegido) return false;
     TSkinForm* s = Superficie(examen_.PanelDe(elegido->panel));
-    return (s && s->Pulsa(elegido->cerrar)) || (menu && menu->SkinForm1->Pulsa(elegido->entrada));
+    return (s && s->Pulsa(elegido->cerrar)) || (menu && elegido->entrada && menu->SkinForm1->Pulsa(elegido->entrada));
 }
 
 bool TTecladoExamen::TeclaSinDueno(QKeyEvent* e) {

@@ -328,6 +328,17 @@ TEST_P(ExamenTecladoModo, EscClosesTheGuideAndThePanelTheKeyboardIsIn) {
     QApplication::processEvents();
     EXPECT_TRUE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
     EXPECT_TRUE(e.PanelDe(Panel::Guia)->isHidden());
+
+    // Esc on the finish panel cancels: the exam goes on.
+    VeA(e, barra, "MENU_HORIZONTAL_FINALIZAR");
+    Tecla(e, Qt::Key_Space);
+    ASSERT_FALSE(e.PanelDe(Panel::Finalizar)->isHidden());
+    ASSERT_EQ(FocoTeclado(), Superficie(e, Panel::Finalizar));
+    Tecla(e, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(e.PanelDe(Panel::Finalizar)->isHidden());
+    EXPECT_FALSE(e.Terminado());
+    EXPECT_EQ(e.ReactivoMostrado(), 1);
 }
 
 // The focus frame is drawn: the focused hot area and the grid's cell show
