@@ -106,3 +106,41 @@ TEST(FReactivo6, KeyboardPlacesMovesAndTakesOutAndAnswersComeBack) {
     EXPECT_TRUE(otra->Caja(1)->isEnabled());
     EXPECT_EQ(otra->Armado()->Html()->TextoPlano(), f->Armado()->Html()->TextoPlano());
 }
+
+// Without dragging: a click picks up, a click in the area puts a text box at
+// its end or a paragraph in front of another, a click on the text boxes
+// takes a paragraph out, and a second click on what is carried puts it down.
+TEST(FReactivo6, ClicksAlonePlaceMoveAndTakeOutTexts) {
+    formtest::CarpetaMedios medios;
+    auto f = Abre(medios, Fixture("reactivo6.xml"));
+    THtmlLabel* area = f->Armado()->Html();
+    auto clic = [](THtmlLabel* l, QPoint p) { Arrastra(l, p, l, p); };
+    auto caja = [&](int k) { return f->Caja(k)->Html(); };
+    const QPoint vacio(area->width() - 5, area->height() - 5);
+
+    clic(caja(2), SobreEnlace(caja(2), "vH2"));
+    EXPECT_EQ(f->Levantado(), "vH2");
+    clic(caja(2), SobreEnlace(caja(2), "vH2"));
+    EXPECT_EQ(f->Levantado(), "");
+    for (int k : {3, 1}) {
+        clic(caja(k), SobreEnlace(caja(k), QString("vH%1").arg(k)));
+        clic(area, vacio);
+    }
+    EXPECT_EQ(f->Modelo().Orden(), (std::vector<int>{3, 1}));
+    clic(caja(4), SobreEnlace(caja(4), "vH4"));
+    clic(area, SobreEnlace(area, "3"));  // a text box still joins the end
+    EXPECT_EQ(f->Modelo().Orden(), (std::vector<int>{3, 1, 4}));
+    // Paragraph 4 in front of paragraph 1, as a drop onto it does.
+    clic(area, SobreEnlace(area, "4"));
+    EXPECT_EQ(f->Levantado(), "4");
+    clic(area, vacio);  // between paragraphs: still carried
+    EXPECT_EQ(f->Levantado(), "4");
+    clic(area, SobreEnlace(area, "1"));
+    EXPECT_EQ(f->Modelo().Orden(), (std::vector<int>{3, 4, 1}));
+    // Clicked onto the text boxes, paragraph 3 is taken out.
+    clic(area, SobreEnlace(area, "3"));
+    clic(caja(2), SobreEnlace(caja(2), "vH2"));
+    EXPECT_EQ(f->Modelo().Orden(), (std::vector<int>{4, 1}));
+    EXPECT_TRUE(f->Caja(3)->isEnabled());
+    EXPECT_EQ(f->Levantado(), "");
+}

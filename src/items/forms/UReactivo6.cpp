@@ -149,6 +149,30 @@ void TFReactivo6::Levanta(const std::string& destino) {
     Mostrar();
 }
 
+void TFReactivo6::Clic(QWidget* vista, const std::string& enlace) {
+    if (levantado_.empty() || enlace == levantado_) {
+        Levanta(levantado_.empty() ? enlace : "");
+        return;
+    }
+    const bool caja = levantado_.rfind("vH", 0) == 0;
+    const bool enArmado = vista == armado_;
+    if (caja && !enArmado) {
+        Levanta(enlace);  // another text box instead, or none
+        return;
+    }
+    if (!caja && enArmado && enlace.empty()) return;  // between paragraphs: still carried
+    // A text box joins the end of the area; a paragraph stands in front of
+    // the one clicked, or, clicked onto the text boxes, is taken out. A
+    // failed drop leaves the state as it was.
+    try {
+        modelo_.Soltar(levantado_, caja || !enArmado ? "" : enlace);
+    } catch (const std::exception&) {
+    }
+    if (caja) actual_ = static_cast<int>(modelo_.Orden().size()) - 1;
+    levantado_.clear();
+    Mostrar();
+}
+
 bool TFReactivo6::Tecla(QWidget* w, int tecla) {
     TModeloReactivo6& m = modelo_;
     const int n = static_cast<int>(m.Orden().size());
@@ -230,6 +254,7 @@ bool TFReactivo6::eventFilter(QObject* objeto, QEvent* evento) {
             auto* e = static_cast<QMouseEvent*>(evento);
             if (e->button() != Qt::LeftButton) return false;
             origen_ = win1252::FromQString(EnlaceEnPantalla(e->globalPosition().toPoint()));
+            inicio_ = e->globalPosition().toPoint();
             arrastrando_ = true;
             vista->setFocus(Qt::MouseFocusReason);
             QApplication::setOverrideCursor(Qt::DragMoveCursor);
@@ -242,6 +267,10 @@ bool TFReactivo6::eventFilter(QObject* objeto, QEvent* evento) {
             QApplication::restoreOverrideCursor();
             const std::string cubierto =
                 win1252::FromQString(EnlaceEnPantalla(e->globalPosition().toPoint()));
+            if ((e->globalPosition().toPoint() - inicio_).manhattanLength() < QApplication::startDragDistance()) {
+                Clic(vista, cubierto);
+                return true;
+            }
             // A failed drop leaves the state as it was.
             try {
                 modelo_.Soltar(origen_, cubierto);

@@ -3,7 +3,11 @@
 // one view to another; the keyboard picks a text box (or the current
 // paragraph of the assembly area) up with Space or Enter and drops it in the
 // assembly area, where the arrows choose the paragraph to stand in front of;
-// Delete takes the current paragraph out; Esc puts down.
+// Delete takes the current paragraph out; Esc puts down. A click without
+// moving picks up too: a click in the assembly area then puts a text box at
+// its end or a paragraph in front of the one clicked, and a click on the
+// text boxes takes a paragraph out; a second click on what is carried puts
+// it down.
 #pragma once
 
 #include <vector>
@@ -45,7 +49,7 @@ public:
     // Text box k (from 1) and the assembly area.
     TVistaEnlaces* Caja(int k) const;
     TVistaEnlaces* Armado() const { return armado_; }
-    // The link being carried by keyboard; empty for none.
+    // The link being carried by keyboard or a click; empty for none.
     const std::string& Levantado() const { return levantado_; }
     // The paragraph of the assembly area that the keyboard stands on (index
     // into the order list).
@@ -61,12 +65,14 @@ private:
     void Mostrar();
     bool Tecla(QWidget* w, int tecla);
     void Levanta(const std::string& destino);
+    void Clic(QWidget* vista, const std::string& enlace);
     QString EnlaceEnPantalla(QPoint global) const;
 
     reactivos::TModeloReactivo6 modelo_;
     std::vector<TVistaEnlaces*> cajas_;
     TVistaEnlaces* armado_ = nullptr;
     std::string origen_;  // mouse drag source
+    QPoint inicio_;       // where the press was (global), to tell a click from a drag
     bool arrastrando_ = false;
     std::string levantado_;
     int actual_ = 0;
