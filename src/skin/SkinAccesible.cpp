@@ -38,8 +38,21 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     QStringList keyBindingsForAction(const QString&) const override { return {QStringLiteral("Space")}; }
     int Indice() const { return indice_; }
+    // What every part shares with its widget; the part adds its own.
+    QAccessible::State state() const final {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !dueno_->isVisible();
+        s.disabled = !dueno_->isEnabled();
+        Estado(s);
+        return s;
+    }
 
 protected:
+    virtual void Estado(QAccessible::State& s) const = 0;
     virtual bool Existe() const = 0;
     virtual QRect RectLocal() const = 0;
     QPointer<QWidget> dueno_;
@@ -69,21 +82,14 @@ public:
             default: return {};
         }
     }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
+    void Estado(QAccessible::State& s) const override {
         TSkinForm* f = S();
         const skin::HotAreaInfoRec& a = f->HotAreas()[static_cast<size_t>(indice_)];
-        s.invisible = !f->isVisible();
-        s.disabled = !f->isEnabled() || !f->AreaHabilitada(indice_);
+        s.disabled = s.disabled || !f->AreaHabilitada(indice_);
         s.focusable = f->Enfocable(indice_);
         s.focused = f->hasFocus() && f->AreaEnfocada() == indice_;
         s.checkable = a.toggle;
         s.checked = a.toggle && a.down;
-        return s;
     }
     void doAction(const QString& accion) override {
         if (isValid() && accion == pressAction())
@@ -109,22 +115,14 @@ public:
             default: return {};
         }
     }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
+    void Estado(QAccessible::State& s) const override {
         TNMalla2* m = M();
-        s.invisible = !m->isVisible();
-        s.disabled = !m->isEnabled();
         s.focusable = true;
         s.selectable = true;
         s.selected = m->Seleccionada() == indice_ + 1;
         s.focused = m->hasFocus() && m->Cursor() == indice_ + 1;
         s.checkable = true;
         s.checked = m->CellStatus(indice_ + 1) != 0;
-        return s;
     }
     void doAction(const QString& accion) override {
         if (isValid() && accion == pressAction()) M()->Pulsa(indice_ + 1);

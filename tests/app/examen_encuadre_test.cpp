@@ -26,6 +26,13 @@ protected:
     void TempDirLimpio() {
         for (const auto& e : std::filesystem::directory_iterator(datos.path())) std::filesystem::remove_all(e.path());
     }
+    // A new exam of A0001 on a screen of this size, with this screen choice.
+    std::unique_ptr<TFExamen> AbreEnPantalla(QSize tamano, std::optional<bool> completa) {
+        pantallaCompleta = completa;
+        pantalla = QRect(QPoint(0, 0), tamano);
+        TempDirLimpio();
+        return Abre("A0001");
+    }
     static QWidget* Superficie(TFExamen& e) { return e.PanelDe(Panel::Malla)->parentWidget(); }
 
     // The centre of the hot area `nombre` of a skinned panel, on the surface.
@@ -62,10 +69,7 @@ TEST_F(EncuadreExamenDemo, FullScreenScalesTheSurfaceAndClicksHitWhatIsSeen) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.pantalla.width()) + "x" + std::to_string(c.pantalla.height()));
-        pantallaCompleta = true;
-        pantalla = QRect(QPoint(0, 0), c.pantalla);
-        TempDirLimpio();
-        auto examen = Abre("A0001");
+        auto examen = AbreEnPantalla(c.pantalla, true);
         ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
         const TEncuadreExamen* encuadre = examen->Encuadre();
         ASSERT_TRUE(encuadre && encuadre->Vista());
@@ -150,10 +154,7 @@ TEST_F(EncuadreExamenDemo, TheWindowDropsItsBandsOnANarrowScreen) {
     } casos[] = {{{800, 600}, 800, 0}, {{899, 700}, 800, 0}, {{900, 600}, 900, 50}, {{1920, 1080}, 900, 50}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.pantalla.width()) + "x" + std::to_string(c.pantalla.height()));
-        pantallaCompleta = false;
-        pantalla = QRect(QPoint(0, 0), c.pantalla);
-        TempDirLimpio();
-        auto examen = Abre("A0001");
+        auto examen = AbreEnPantalla(c.pantalla, false);
         ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
         examen->show();
         EXPECT_EQ(examen->Encuadre()->Vista(), nullptr);
@@ -188,11 +189,8 @@ TEST_F(EncuadreExamenDemo, AScreenTooShortForTheWindowGetsFullScreen) {
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.pantalla.width()) + "x" + std::to_string(c.pantalla.height()) + " option " +
                      (c.opcion ? (*c.opcion ? "full" : "windowed") : "none"));
-        pantallaCompleta = c.opcion;
         completaSiNoCabe = true;
-        pantalla = QRect(QPoint(0, 0), c.pantalla);
-        TempDirLimpio();
-        auto examen = Abre("A0001");
+        auto examen = AbreEnPantalla(c.pantalla, c.opcion);
         ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
         examen->show();
         EXPECT_EQ(examen->Encuadre()->Vista() != nullptr, c.completa);

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 #include "Avisos.h"
 #include "CalculadoraSkinFrame.h"
@@ -56,21 +58,22 @@ void Teclea(QWidget& ventana, const QString& texto) {
 }
 
 // Runs `muestra`, which opens a message box, and closes the box with the
-// examinee's Enter; true when a box was there to close.
-bool CierraConEnter(const std::function<void()>& muestra) {
-    bool cerrada = false;
+// examinee's Enter; the box's text, or none when no box was there to close.
+std::optional<QString> CierraConEnter(const std::function<void()>& muestra) {
+    std::optional<QString> texto;
     std::function<void()> cierra = [&] {
         QWidget* caja = QApplication::activeModalWidget();
         if (!caja) {
             QTimer::singleShot(10, cierra);
             return;
         }
+        auto* mensaje = qobject_cast<QMessageBox*>(caja);
+        texto = mensaje ? mensaje->text() : QString();
         QTest::keyClick(caja, Qt::Key_Return);
-        cerrada = true;
     };
     QTimer::singleShot(0, cierra);
     muestra();
-    return cerrada;
+    return texto;
 }
 
 // The focus widget's class and name, for a failure's message.
@@ -198,7 +201,7 @@ TEST_P(ExamenTecladoModo, AWholeDemoExamSatWithTheKeyboardAlone) {
             EXPECT_EQ(e.Calculadora()->eDisplay->text(), "0");
             // A message box on screen, closed with Enter: the next keys go on
             // into the calculator.
-            EXPECT_TRUE(CierraConEnter([&] { NotificadorQt(&e).Muestra(TipoAviso::Simple, "Aviso"); }));
+            EXPECT_TRUE(CierraConEnter([&] { NotificadorQt(&e).Muestra(TipoAviso::Simple, "Aviso"); }).has_value());
             QApplication::processEvents();
             EXPECT_EQ(FocoTeclado(), e.Calculadora()->SkinForm1);
             Teclea(e, "5+5=");
@@ -548,22 +551,9 @@ TEST_F(ExamenTeclado, AKeyTypedAfterAMessageBoxGoesWhereTheExamineeWasTyping) {
     calculadora->SkinForm1->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), calculadora->SkinForm1);
     // The box shown on screen is closed by the examinee's Enter.
-    QString mensaje;
-    bool cerrada = false;
-    std::function<void()> cierra = [&] {
-        QWidget* caja = QApplication::activeModalWidget();
-        if (!caja) {
-            QTimer::singleShot(10, cierra);
-            return;
-        }
-        mensaje = static_cast<QMessageBox*>(caja)->text();
-        QTest::keyClick(caja, Qt::Key_Return);
-        cerrada = true;
-    };
-    QTimer::singleShot(0, cierra);
-    Teclea(ventana, "1/0=");
-    ASSERT_TRUE(cerrada);
-    EXPECT_EQ(mensaje, "No se puede dividir entre cero");
+    const std::optional<QString> mensaje = CierraConEnter([&] { Teclea(ventana, "1/0="); });
+    ASSERT_TRUE(mensaje.has_value());
+    EXPECT_EQ(*mensaje, "No se puede dividir entre cero");
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), calculadora->SkinForm1);
     Teclea(ventana, "5+5=");
