@@ -1,8 +1,11 @@
 #include "SfsCheck.h"
 
+#include "SfsCoding.h"
 #include "TSFSFileStream.h"
 #include "Win1252.h"
 
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -26,6 +29,8 @@ public:
     Checker(TSingleFileSystem& fs, const std::string& password) : fs_(fs), password_(password) {}
 
     std::vector<std::string> Run() {
+        CheckPartHeader();
+        CheckContainerHeader();
         const auto& h = fs_.Pages().Header();
         const auto& space = fs_.FreeSpace();
         const int64_t imagePages = fs_.Pages().PagesInImage();
@@ -39,7 +44,12 @@ public:
         }
         const TDIRManager& dir = fs_.Directory();
         const int64_t dirLength = static_cast<int64_t>(dir.EntriesPerPage()) * direntry::kRecordSize;
-        for (int32_t p : dir.PageNos()) Use(p, "directory", kPageDirectory, dirLength);
+        std::vector<std::vector<uint8_t>> dirData;
+        for (int32_t p : dir.PageNos()) {
+            dirData.emplace_back();
+            Use(p, "directory", kPageDirectory, dirLength, &dirData.back());
+        }
+        CheckSlots(dirData);
         CheckEntries();
         for (int64_t p = 1; p < static_cast<int64_t>(h.totalPages); ++p) {
             const bool marked = !space.PageFree(p) && p < 1 + space.ExtentCount() * h.extentSize;
@@ -65,7 +75,88 @@ public:
 private:
     void Report(std::string line) { problems_.push_back(std::move(line)); }
 
-    void Use(int64_t page, const std::string& user, uint8_t type, int64_t length) {
+    static std::string Hex(uint8_t b) {
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%02X", b);
+        return text;
+    }
+
+    // Bytes [from, from + n) of a record that the format fixes at zero; the
+    // first that is not is reported with its offset in the record.
+    void ExpectZero(const uint8_t* record, size_t from, size_t n, const std::string& what) {
+        for (size_t i = from; i < from + n; ++i)
+            if (record[i] != 0) {
+                Report(what + ": byte " + std::to_string(i) + " is " + Hex(record[i]) +
+                       (n == 1 ? std::string("; it must be zero")
+                               : "; bytes " + std::to_string(from) + " to " + std::to_string(from + n - 1) +
+                                     " must be zero"));
+                return;
+            }
+    }
+
+    const uint8_t* Image(uint64_t offset) const { return fs_.ImageBytes().data() + offset; }
+
+    // The part header of an image in one stream: no limit on the part's
+    // length and no next part. Loading looks at the magic alone.
+    void CheckPartHeader() {
+        const uint8_t* ph = Image(0);
+        const uint64_t maxLength = GetU64(ph + part::kMaxPartLength);
+        if (maxLength != part::kNoLimit)
+            Report("part header: maximum part length is " + std::to_string(maxLength) +
+                   "; an image in one part stores " + std::to_string(part::kNoLimit));
+        for (size_t i = 0; i < part::kNextPartNameSize; ++i)
+            if (ph[part::kNextPartName + i] != 0) {
+                Report("part header: byte " + std::to_string(part::kNextPartName + i) +
+                       " of the next part's name is " + Hex(ph[part::kNextPartName + i]) +
+                       "; an image in one part names no next part (bytes " + std::to_string(part::kNextPartName) +
+                       " to " + std::to_string(part::kNextPartName + part::kNextPartNameSize - 1) + " zero)");
+                break;
+            }
+    }
+
+    // The container header's fields that loading does not need but the
+    // format fixes all the same.
+    void CheckContainerHeader() {
+        const uint8_t* h = Image(part::kSize);
+        static const uint8_t kVersion26[4] = {0x66, 0x66, 0x26, 0x40};
+        if (std::memcmp(h + header::kVersion, kVersion26, 4) != 0)
+            Report("header: format version bytes are " + Hex(h[header::kVersion]) + " " +
+                   Hex(h[header::kVersion + 1]) + " " + Hex(h[header::kVersion + 2]) + " " +
+                   Hex(h[header::kVersion + 3]) + ", not the float 2.6 (0x66 0x66 0x26 0x40)");
+        if (h[header::kEncryption] > 1)
+            Report("header: encryption type " + std::to_string(h[header::kEncryption]) +
+                   " is neither 0 (none) nor 1 (AES)");
+        ExpectZero(h, header::kReserved, header::kSize - header::kReserved, "header");
+    }
+
+    // The fixed fields of a page header: reserved bytes, checksum type, and
+    // the encryption type the page's kind allows.
+    bool CheckPageHeader(int64_t page, const std::string& user, uint8_t type, const PageHeader& ph) {
+        const std::string what = "page " + std::to_string(page) + " (" + user + ")";
+        ExpectZero(Image(fs_.Pages().PageOffset(page)), pagehdr::kReserved, pagehdr::kSize - pagehdr::kReserved,
+                   what + ": page header");
+        bool readable = true;
+        if (ph.checksumType > 1) {
+            Report(what + ": checksum type " + std::to_string(ph.checksumType) +
+                   " is neither 0 (XOR) nor 1 (CRC-16)");
+            readable = false;
+        }
+        const uint8_t containerEncryption = fs_.Pages().Header().encryption;
+        if (ph.encryption > 1) {
+            Report(what + ": encryption type " + std::to_string(ph.encryption) + " is neither 0 (none) nor 1 (AES)");
+            readable = false;
+        } else if ((type == kPagePfs || type == kPageGam || type == kPageSgam || type == kPageMap) &&
+                   ph.encryption != 0) {
+            Report(what + ": enciphered, but bitmap and map pages never are");
+        } else if (type == kPageDirectory && ph.encryption != containerEncryption) {
+            Report(what + ": encryption type " + std::to_string(ph.encryption) + ", but the container's is " +
+                   std::to_string(containerEncryption));
+        }
+        return readable;
+    }
+
+    void Use(int64_t page, const std::string& user, uint8_t type, int64_t length,
+             std::vector<uint8_t>* data = nullptr) {
         const auto [it, added] = users_.emplace(page, user);
         if (!added) {
             Report("page " + std::to_string(page) + " is used by " + it->second + " and by " + user);
@@ -79,12 +170,50 @@ private:
         if (ph.type != type)
             Report("page " + std::to_string(page) + " (" + user + ") has page type " + std::to_string(ph.type) +
                    ", expected " + std::to_string(type));
-        if (type == kPageData) return;  // data pages are checked when the entry is read
+        const bool readable = CheckPageHeader(page, user, type, ph);
+        if (type == kPageData || !readable) return;  // data pages are checked when the entry is read
         std::vector<uint8_t> buffer(static_cast<size_t>(length));
         const int rc = fs_.Pages().ReadPage(page, buffer.data(), buffer.size(), fs_.PageKey());
         if (rc != kPageOk)
             Report("page " + std::to_string(page) + " (" + user + "): " +
                    (rc == kPageChecksumWrong ? "checksum wrong" : "cannot be read, code " + std::to_string(rc)));
+        else if (data)
+            *data = std::move(buffer);
+    }
+
+    // Every slot's fixed bytes, as the directory pages hold them (deciphered),
+    // and what a slot's state implies for its size and page map.
+    void CheckSlots(const std::vector<std::vector<uint8_t>>& dirData) {
+        const TDIRManager& dir = fs_.Directory();
+        const int32_t perPage = dir.EntriesPerPage();
+        for (int32_t slot = 0; slot < dir.SlotCount(); ++slot) {
+            const auto& page = dirData[static_cast<size_t>(slot / perPage)];
+            if (page.empty()) continue;  // the page itself was reported
+            const uint8_t* raw = page.data() + static_cast<size_t>(slot % perPage) * direntry::kRecordSize;
+            const DirEntry& e = dir.Item(slot);
+            const std::string what =
+                e.deleted ? "slot " + std::to_string(slot) + " (deleted)" : EntryPath(fs_, slot);
+            const std::string entry = what + ": directory entry";
+            ExpectZero(raw, direntry::kReserved1, 4, entry);
+            ExpectZero(raw, direntry::kReserved2, 1, entry);
+            ExpectZero(raw, direntry::kReserved3, direntry::kRecordSize - direntry::kReserved3, entry);
+            if (!std::memchr(raw + direntry::kName, 0, direntry::kNameField))
+                Report(entry + ": the name has no terminating zero within its 260 bytes");
+            if (e.hasPassword > 1)
+                Report(entry + ": byte 222 (own password) is " + std::to_string(e.hasPassword) + ", not 0 or 1");
+            if (e.hasPassword == 0)
+                ExpectZero(raw, direntry::kKeyBlock, kKeyBlockSize, entry + " without a password of its own: key block");
+            if (e.deleted || e.IsFolder()) {
+                if (e.size != 0 || e.firstMapPage != kNoPage)
+                    Report(what + ": " + (e.deleted ? "deleted" : "a folder") + ", yet size " + std::to_string(e.size) +
+                           " and first map page " + std::to_string(e.firstMapPage) + " (must be 0 and -1)");
+                continue;
+            }
+            if (e.name.empty()) Report("slot " + std::to_string(slot) + ": an entry without a name");
+            if (e.size == 0 && e.firstMapPage != kNoPage)
+                Report(what + ": size 0, yet a page map from page " + std::to_string(e.firstMapPage) +
+                       " (must be -1)");
+        }
     }
 
     void CheckEntries() {
@@ -110,6 +239,12 @@ private:
             if (e.size > 0 && map.dataPages.empty()) Report(path + ": size " + std::to_string(e.size) + " without a page map");
             for (int32_t p : map.mapPages) Use(p, path + " (map)", kPageMap, fs_.Pages().DataSize());
             for (int32_t p : map.dataPages) Use(p, path, kPageData, fs_.Pages().DataSize());
+            // Reading stops once the entry's pages are listed, so the last
+            // map page's link is looked at here: the chain ends there.
+            PageHeader last;
+            if (!map.mapPages.empty() && fs_.Pages().ReadPageHeader(map.mapPages.back(), last) && last.link != kNoPage)
+                Report(path + ": its last map page, " + std::to_string(map.mapPages.back()) + ", links to page " +
+                       std::to_string(last.link) + " instead of ending the chain with -1");
             ReadEntry(path);
         }
     }

@@ -17,7 +17,8 @@ namespace part {
 constexpr size_t kMagic = 0;          // 8  "AAMVHFSS"
 constexpr size_t kMaxPartLength = 8;  // 8  u64, writers store 2^63 - 2
 constexpr size_t kNextPartName = 16;  // 261 zero-terminated, all zero for one part
-constexpr size_t kSize = 280;
+constexpr size_t kNextPartNameSize = 261;
+constexpr size_t kSize = 280;         // bytes 277..279 are not defined
 constexpr char kMagicText[] = "AAMVHFSS";
 constexpr uint64_t kNoLimit = 0x7FFFFFFFFFFFFFFEull;
 }  // namespace part
@@ -42,6 +43,7 @@ constexpr size_t kTotalPages = 48;     // 4  i32, page 0 included
 constexpr size_t kKeyBlock = 52;       // 172
 constexpr size_t kEncryption = 224;    // 1
 constexpr size_t kCompression = 225;   // 1
+constexpr size_t kReserved = 226;      // 30 zero
 constexpr size_t kSize = 256;
 constexpr char kSignatureText[] = "AASFSSGN";
 }  // namespace header
@@ -75,6 +77,7 @@ constexpr size_t kChecksum = 4;      // 4  u32 over the stored (enciphered) data
 constexpr size_t kType = 8;          // 1
 constexpr size_t kEncryption = 9;    // 1  0 none, 1 AES
 constexpr size_t kChecksumType = 10; // 1  0 XOR, 1 CRC-16
+constexpr size_t kReserved = 11;     // 21 zero
 constexpr size_t kSize = 32;
 }  // namespace pagehdr
 
@@ -107,12 +110,15 @@ constexpr size_t kWritten = 20;      // 8
 constexpr size_t kAccessed = 28;     // 8
 constexpr size_t kAttributes = 36;   // 4  u32
 constexpr size_t kParent = 40;       // 4  i32 slot of the folder, -1 root
+constexpr size_t kReserved1 = 44;    // 4  zero
 constexpr size_t kKeyBlock = 48;     // 172
 constexpr size_t kBlocked = 220;     // 1
 constexpr size_t kDeleted = 221;     // 1
 constexpr size_t kHasPassword = 222; // 1
+constexpr size_t kReserved2 = 223;   // 1  zero
 constexpr size_t kName = 224;        // 260 zero-terminated
 constexpr size_t kNameField = 260;
+constexpr size_t kReserved3 = 484;   // 28 zero
 constexpr size_t kMaxName = 259;
 constexpr size_t kRecordSize = 512;
 }  // namespace direntry
