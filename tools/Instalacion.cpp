@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "Salidas.h"
 #include "ToolCommand.h"
 
 namespace tool {
@@ -11,6 +12,9 @@ claves::TClaves TakeKeys(std::vector<std::string>& args) {
     const bool hasFile = TakeOption(args, "--keys", file);
     const bool hasFolder = TakeOption(args, "--program-folder", folder);
     if (hasFile && hasFolder) throw UsageError("give --keys or --program-folder, not both");
+    // The key file is read: no output of the run may go over it.
+    if (hasFile) RegistraEntrada(file);
+    if (hasFolder) RegistraEntrada(std::filesystem::path(folder) / claves::ArchivoClaves);
     try {
         if (hasFile) return claves::LeeArchivoClaves(file, claves::ClavesCompiladas());
         if (hasFolder) return claves::ClavesInstalacion(folder);

@@ -8,8 +8,8 @@
 
 #include "Archivos.h"
 #include "Claves.h"
-#include "DurableFile.h"
 #include "Instalacion.h"
+#include "Salidas.h"
 #include "ToolCommand.h"
 #include "UCargaCrypt.h"
 #include "Win1252.h"
@@ -41,6 +41,7 @@ uint16_t ParseNumber(const std::string& text, const std::string& what) {
 }
 
 std::string ReadInput(const std::string& path) {
+    RegistraEntrada(path);
     try {
         return archivos::LeeArchivo(path);
     } catch (const std::runtime_error& e) {
@@ -55,11 +56,7 @@ void WriteOutput(const std::string& path, const std::string& bytes) {
         if (!std::cout) throw ToolError("cannot write to standard output");
         return;
     }
-    try {
-        durable::ReplaceFile(path, bytes);
-    } catch (const std::runtime_error& e) {
-        throw ToolError(e.what());
-    }
+    EscribeArchivo(path, bytes);
 }
 
 // One line of a UTF-8 text as Windows-1252 bytes; refuses what the code page

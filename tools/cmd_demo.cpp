@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "Claves.h"
+#include "Salidas.h"
 #include "ToolCommand.h"
 #include "cmd_demo_art.h"
 
@@ -44,6 +46,10 @@ int RunMakeDemo(std::vector<std::string> args) {
     if (!fs::is_directory(sourceDir / "skins"))
         throw tool::ToolError("no demo sources in " + sourceDir.string() + " (expected a skins folder)");
     const fs::path target = args[0];
+    // The sources and the installation's key file are read; nothing the
+    // demo writes may land on one of them.
+    tool::RegistraCarpeta(sourceDir);
+    tool::RegistraEntrada(target / claves::ArchivoClaves);
     const fs::path skins = target / "SKINS";
     fs::create_directories(skins);
     demo::GuiSession gui;

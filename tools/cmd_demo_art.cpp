@@ -1,9 +1,12 @@
 #include "cmd_demo_art.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <sstream>
 
+#include "Salidas.h"
 #include "ToolCommand.h"
 
 namespace demo {
@@ -188,15 +191,27 @@ void DrawTextIn(QPainter& p, const QRectF& r, const QString& text, const QFont& 
 
 void SaveImage(const QImage& image, const std::filesystem::path& file) {
     const std::string ext = Upper(file.extension().string());
+    // Encoded in memory first: the file is then replaced whole and checked
+    // like every other output, never written in place by the image writer.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     bool ok = false;
-    if (ext == ".BMP")
-        ok = image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(file.string()), "BMP");
-    else if (ext == ".JPG")
-        ok = image.convertToFormat(QImage::Format_RGB32)
-                 .save(QString::fromStdString(file.string()), "JPG", 92);
-    else
-        ok = image.save(QString::fromStdString(file.string()), "PNG");
+    if (ext == ".BMP") {
+        ok = image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    } else if (ext == ".JPG" || ext == ".JPEG") {
+        ok = image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", 92);
+    } else if (ext.empty() || ext == ".PNG") {
+        ok = image.save(&buffer, "PNG");
+    } else {
+        const QByteArray format = QByteArray::fromStdString(ext.substr(1)).toLower();
+        if (!QImageWriter::supportedImageFormats().contains(format))
+            throw tool::ToolError("cannot write picture " + file.string() + ": no writer for " + ext.substr(1) +
+                                  " pictures (use .png, .bmp or .jpg)");
+        ok = image.save(&buffer, format.constData());
+    }
     if (!ok) throw tool::ToolError("cannot write picture " + file.string());
+    tool::EscribeArchivo(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QImage MakeCellStrip() {

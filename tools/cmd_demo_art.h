@@ -95,8 +95,10 @@ void PaintArrowIcon(QPainter& p, const QRectF& r, bool left, Look look);
 void DrawTextIn(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& color,
                 int flags);
 
-// Writes an image; the format follows the extension (BMP as 24 bits, JPEG at
-// high quality, PNG). Fails with a ToolError naming the file.
+// Writes an image through tool::EscribeArchivo (checked, durable); the
+// format follows the extension (BMP as 24 bits, JPEG at high quality, PNG
+// also without an extension, else any format Qt can write). Fails with a
+// ToolError naming the file.
 void SaveImage(const QImage& image, const std::filesystem::path& file);
 
 // The grid's cell pictures: seven cells of 20 x 12 side by side, and the

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Claves.h"
+#include "Salidas.h"
 #include "ToolCommand.h"
 #include "Win1252.h"
 #include "cmd_demo.h"
@@ -30,11 +31,7 @@ std::vector<std::string> SourceLines(const fs::path& file) {
 }
 
 void Save(const fs::path& file, uint16_t key, const std::vector<std::string>& lines) {
-    try {
-        SaveListCrypt(file, key, lines);
-    } catch (const std::exception& e) {
-        throw tool::ToolError(e.what());
-    }
+    tool::EscribeArchivo(file, CifraLista(lines, key, claves::Claves().Lista));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "Claves.h"
 #include "TSFSFileStream.h"
+#include "Salidas.h"
 #include "TSingleFileSystem.h"
 #include "ToolCommand.h"
 #include "UCargaCrypt.h"
@@ -117,7 +118,7 @@ void WriteExamPackage(const fs::path& folder, const fs::path& file,
     }
     if (table.empty()) throw tool::ToolError(folder.string() + ": the item table is empty");
     WriteEntry(container, "Reactivos.cfg", table);
-    container.SaveToFile(file);
+    tool::EscribeArchivo(file, container.ImageBytes());
 }
 
 }  // namespace
@@ -145,7 +146,7 @@ void WritePackages(const fs::path& sourceDir, const fs::path& target) {
             CifraMedia(bytes, mediaKey);
             WriteEntry(container, name, bytes);
         }
-        container.SaveToFile(target / "Tesvar3.dat");
+        tool::EscribeArchivo(target / "Tesvar3.dat", container.ImageBytes());
     } catch (const ESFSError& e) {
         throw tool::ToolError(e.what());
     } catch (const std::invalid_argument&) {

@@ -9,6 +9,7 @@
 
 #include "Nmalla2.h"
 #include "SkinForm.h"
+#include "Salidas.h"
 #include "ToolCommand.h"
 #include "cmd_demo_art.h"
 
@@ -160,8 +161,11 @@ int RunPreview(std::vector<std::string> args) {
     tool::ExpectPositional(args, 2, 2, kPreviewUsage);
     if (scene != "guide" && scene != "exam" && scene != "panels")
         throw tool::UsageError("unknown scene " + scene);
-    GuiSession gui;
     const fs::path skins = fs::path(args[0]) / "SKINS";
+    // The picture must not replace any of the art it is drawn from.
+    tool::RegistraCarpeta(skins);
+    tool::CompruebaSalida(args[1]);
+    GuiSession gui;
     Screen screen(skins);
     if (scene == "guide")
         GuideScene(screen, skins);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "Salidas.h"
 #include "ToolCommand.h"
 #include "cmd_demo.h"
 #include "cmd_demo_art.h"
@@ -275,12 +276,6 @@ std::string ReadText(const fs::path& file) {
     return s.str();
 }
 
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw tool::ToolError("cannot write " + file.string());
-}
-
 }  // namespace
 
 std::vector<std::string> WriteSkins(const fs::path& sourceDir, const fs::path& skinsDir) {
@@ -299,7 +294,7 @@ std::vector<std::string> WriteSkins(const fs::path& sourceDir, const fs::path& s
             if (c == '\n') crlf += '\r';
             crlf += c;
         }
-        WriteBytes(skinsDir / art.file, crlf);
+        tool::EscribeArchivo(skinsDir / art.file, crlf);
         SaveImage(PaintMask(art, t), skinsDir / t.Value("BITMAPINFO", "MaskBitmap"));
         SaveImage(PaintPanel(art, t, Look::Up), skinsDir / t.Value("BITMAPINFO", "MouseUpBitmap"));
         SaveImage(PaintPanel(art, t, Look::Down), skinsDir / t.Value("BITMAPINFO", "MouseDownBitmap"));

@@ -9,7 +9,7 @@
 
 #include "Archivos.h"
 #include "Claves.h"
-#include "DurableFile.h"
+#include "Salidas.h"
 #include "ToolCommand.h"
 #include "UFabricaFormas.h"
 #include "UFormaReactivo.h"
@@ -91,6 +91,11 @@ int Preview(std::vector<std::string> args) {
             throw UsageError("--close-after needs a number of milliseconds");
         }
     }
+    // The answers never go over the document or a media file: checked
+    // before the window opens, so no answering is lost to a refusal.
+    RegistraEntrada(args[0]);
+    RegistraCarpeta(media);
+    if (!salida.empty()) CompruebaSalida(salida);
     const std::string doc = LeeDocumento(args[0]);
     const int tipo = TipoDe(doc);
 
@@ -125,7 +130,7 @@ int Preview(std::vector<std::string> args) {
     } catch (const uxml::TErrorReactivo& e) {
         throw ToolError(e.what());
     }
-    if (!salida.empty()) durable::ReplaceFile(salida, guardado);
+    if (!salida.empty()) EscribeArchivo(salida, guardado);
     ImprimeRespuestas(guardado);
     return 0;
 }

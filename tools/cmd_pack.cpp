@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "Instalacion.h"
+#include "Salidas.h"
 #include "SfsCheck.h"
 #include "SfsJournal.h"
 #include "TSFSFileStream.h"
@@ -97,10 +98,15 @@ int Pack(std::vector<std::string> args) {
     if (!fs::is_directory(dir)) throw ToolError(dir.string() + ": not a folder");
     std::vector<fs::path> files;
     for (const auto& item : fs::recursive_directory_iterator(dir))
-        if (item.is_regular_file()) files.push_back(fs::relative(item.path(), dir));
+        if (item.is_regular_file()) {
+            files.push_back(fs::relative(item.path(), dir));
+            RegistraEntrada(item.path());
+        }
     std::sort(files.begin(), files.end());
+    // An image written into the folder it packs would pack its old self.
+    CompruebaSalida(out);
+    TSingleFileSystem container(password, 4096, 8, static_cast<uint8_t>(compression));
     try {
-        TSingleFileSystem container(password, 4096, 8, static_cast<uint8_t>(compression));
         for (const fs::path& relative : files) {
             std::string name;
             for (const auto& part : relative)
@@ -109,10 +115,10 @@ int Pack(std::vector<std::string> args) {
             TSFSFileStream entry(container, name, fmSFSCreate, compression);
             entry.LoadFromStream(source);
         }
-        container.SaveToFile(out);
     } catch (const ESFSError& e) {
         throw ToolError(e.what());
     }
+    EscribeArchivo(out, container.ImageBytes());
     std::cout << "packed " << files.size() << " files into " << out.string() << "\n";
     return 0;
 }
@@ -121,9 +127,24 @@ int Unpack(std::vector<std::string> args) {
     bool given = false;
     const std::string password = TakePackagePassword(args, &given);
     ExpectPositional(args, 2, 2, kUnpackUsage);
+    RegistraEntrada(args[0]);
+    RegistraEntrada(sfs::JournalPath(args[0]));
     auto container = OpenImage(args[0], password, given);
     OptionPassword answer(password);
     container->SetPasswordQuery(&answer);
+    // Every file the export would write is looked at before the first one
+    // is: a run refused halfway would leave half a tree.
+    const auto& dir = container->Directory();
+    for (int32_t slot = 0; slot < dir.SlotCount(); ++slot) {
+        const sfs::DirEntry& e = dir.Item(slot);
+        if (e.deleted || e.IsFolder()) continue;
+        std::string relative = win1252::ToUtf8(EntryPath(*container, slot));
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        const fs::path within(relative);
+        // Names that would leave the folder are the export's to refuse.
+        if (within.is_absolute() || std::find(within.begin(), within.end(), "..") != within.end()) continue;
+        CompruebaSalida(fs::path(args[1]) / within);
+    }
     try {
         container->ExportFiles("*.*", args[1], TSingleFileSystem::emOverwrite, true, sfs::kAttrArchive);
     } catch (const ESFSError& e) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <iostream>
 #include <pugixml.hpp>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "NumeroTexto.h"
 #include "ReporteExamen.h"
 #include "ResumenCalificaciones.h"
+#include "Salidas.h"
 #include "SfsJournal.h"
 #include "ToolCommand.h"
 #include "UPaquetes.h"
@@ -192,6 +194,7 @@ RegistroFicha BuscaEnRoster(const std::string& ficha, const std::filesystem::pat
     RegistroFicha r;
     for (const auto& roster : candidatos) {
         if (!std::filesystem::exists(roster)) continue;
+        RegistraEntrada(roster);
         r.roster = roster;
         NotificadorRegistro avisos;
         TFichas fichas(claves::ClaveFichas(), avisos);
@@ -227,11 +230,20 @@ void EscribePdf(const std::string& archivo, const std::filesystem::path& estado,
                       .toString("dd/MM/yyyy")
                       .toStdString();
     datos.tablaHtml = win1252::ToUtf8(TablaReporte(paquetes, areas));
+    // The PDF writer writes straight into the file it is given, removing
+    // what was there first: it gets a private scratch file, and the report
+    // reaches its place by a checked, durable replace, or not at all.
+    const QTemporaryDir borrador;
+    if (!borrador.isValid()) throw ToolError("cannot make a scratch folder for the PDF");
+    const std::filesystem::path hoja = std::filesystem::path(borrador.path().toStdString()) / "reporte.pdf";
+    std::string bytes;
     try {
-        EscribeReportePdf(datos, archivo);
+        EscribeReportePdf(datos, hoja);
+        bytes = archivos::LeeArchivo(hoja);
     } catch (const std::exception& e) {
-        throw ToolError(e.what());
+        throw ToolError(archivo + ": " + e.what());
     }
+    EscribeArchivo(archivo, bytes);
 }
 
 int Summary(std::vector<std::string> args) {
@@ -242,10 +254,15 @@ int Summary(std::vector<std::string> args) {
     const std::string password = Password(args);
     const bool texto = TakeFlag(args, "--text");
     TakeOption(args, "--roster", rosterDado);
-    TakeOption(args, "--pdf", pdf);
+    if (TakeOption(args, "--pdf", pdf) && pdf.empty()) throw UsageError("--pdf needs the name of the file to write");
     ExpectPositional(args, 2, 3, kSummaryUsage);
     const std::filesystem::path estado = args[0];
     if (!std::filesystem::exists(args[1])) throw ToolError(args[1] + ": no such score areas file");
+    // The state file, the journal a cut-short save may have left beside it,
+    // the score areas and the roster are read; the PDF goes over none of them.
+    RegistraEntrada(estado);
+    RegistraEntrada(sfs::JournalPath(estado));
+    RegistraEntrada(args[1]);
 
     // The package number: given, or the examinee's in the roster. The name
     // is wanted for the PDF only.
@@ -264,6 +281,9 @@ int Summary(std::vector<std::string> args) {
             throw ToolError("student " + Ficha(estado) + " has no package number in " +
                             registro.roster.string());
     }
+
+    // Refused before any work, so that a bad --pdf costs nothing.
+    if (!pdf.empty()) CompruebaSalida(pdf);
 
     TFPaquetes paquetes;
     AbrePaquete(paquetes, args[0], password);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "Salidas.h"
 #include "ToolCommand.h"
 #include "UComponedor.h"
 #include "cmd_demo_art.h"
@@ -27,6 +28,7 @@ int RunTypeset(std::vector<std::string> args) {
         throw tool::UsageError("--size needs a number of pixels");
     }
     if (px < 6 || px > 200) throw tool::UsageError("--size must be from 6 to 200 pixels");
+    tool::CompruebaSalida(salida);
     demo::GuiSession gui;
     QFont fuente(QString::fromStdString(familia));
     fuente.setPixelSize(px);
@@ -71,7 +73,7 @@ int RunTypeset(std::vector<std::string> args) {
         y += h + margen;
     }
     p.end();
-    if (!hoja.save(QString::fromStdString(salida))) throw tool::ToolError("cannot write " + salida);
+    demo::SaveImage(hoja, salida);
     return 0;
 }
 

@@ -177,7 +177,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return it->run(args);
+        const int rc = it->run(args);
+        // What never reached standard output (a full disk behind a
+        // redirection, a closed pipe) is a failure, never a success.
+        std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "tesvar-tool " << it->name << ": cannot write to standard output\n";
+            return 1;
+        }
+        return rc;
     } catch (const UsageError& e) {
         std::cerr << "tesvar-tool " << it->name << ": " << e.what() << "\n";
         return 2;

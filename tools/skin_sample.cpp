@@ -9,9 +9,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <fstream>
-
+#include "Salidas.h"
 #include "ToolCommand.h"
+#include "cmd_demo_art.h"
 
 namespace {
 
@@ -22,15 +22,9 @@ struct Button {
     bool round = false;  // radio and check buttons are drawn as small boxes
 };
 
-void Save(const QImage& img, const QString& path) {
-    if (!img.save(path)) throw tool::ToolError("cannot write " + path.toStdString());
-}
+void Save(const QImage& img, const QString& path) { demo::SaveImage(img, path.toStdString()); }
 
-void WriteText(const QString& path, const std::string& text) {
-    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw tool::ToolError("cannot write " + path.toStdString());
-}
+void WriteText(const QString& path, const std::string& text) { tool::EscribeArchivo(path.toStdString(), text); }
 
 // The panel body: a rounded dark slate card with a title band; buttons in
 // the look asked for. The mask is the card in black on white.

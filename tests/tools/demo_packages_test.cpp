@@ -122,4 +122,19 @@ TEST_F(DemoPackages, MediaTheDocumentsNameAreEncipheredInTheMediaPackage) {
     EXPECT_TRUE(spokenPrompt);
 }
 
+// The containers make-demo writes pass the check, whose every rule the
+// container's own writer must keep: a stricter check that failed them would
+// be wrong, not the files.
+TEST_F(DemoPackages, EveryContainerOfTheInstallationPassesTheCheck) {
+    int containers = 0;
+    for (const auto& item : fs::directory_iterator(Folder())) {
+        if (!item.is_regular_file() || ReadFileBytes(item.path()).rfind("AAMVHFSS", 0) != 0) continue;
+        ++containers;
+        const auto r = RunTool("check " + Quote(item.path()));
+        EXPECT_EQ(r.exitCode, 0) << item.path() << "\n" << r.out << r.err;
+        EXPECT_EQ(r.out.rfind("OK: ", 0), 0u) << r.out;
+    }
+    EXPECT_GE(containers, 2);  // the media package and at least one exam package
+}
+
 }  // namespace
