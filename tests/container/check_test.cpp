@@ -27,6 +27,8 @@ struct Muestra {
     int32_t mapA = 0;                     // the map page of a.txt
     std::vector<int32_t> dataA;           // its data pages
     std::vector<int32_t> mapsLarge;       // the map chain of large.bin (small pages only)
+    std::vector<int32_t> dataZ;           // the data pages of z.bin (compressed, one block)
+    std::vector<int32_t> dataBig;         // of big.bin (compressed, two blocks; small pages only)
 
     uint8_t* Header() { return bytes.data() + part::kSize; }
     uint8_t* Page(int64_t n) { return bytes.data() + PageAt(n, pageSize); }
@@ -35,6 +37,13 @@ struct Muestra {
     // A page's checksum after its data was changed on purpose.
     void FixPage(int64_t n, size_t length) {
         PutU32(Page(n) + pagehdr::kChecksum, XorChecksum(Page(n) + pagehdr::kSize, length));
+    }
+    // Byte `offset` of an entry's raw content, and the fix of its page.
+    uint8_t* Raw(const std::vector<int32_t>& pages, size_t offset) {
+        return Page(pages.at(offset / DataSize())) + pagehdr::kSize + offset % DataSize();
+    }
+    void FixRaw(const std::vector<int32_t>& pages, size_t offset) {
+        FixPage(pages.at(offset / DataSize()), static_cast<size_t>(DataSize()));
     }
     void FixDirectory() { FixPage(dirPage, static_cast<size_t>(DataSize() / 512) * 512); }
     void FixHeader() { FixHeaderChecksum(bytes); }
@@ -52,7 +61,10 @@ Muestra Construye(const std::string& password = {}, int32_t pageSize = 4096) {
     WriteEntry(*fs, "clave.txt", TestBytes(700, 4), 0, "propia");
     WriteEntry(*fs, "ido.txt", "x", 0);
     EXPECT_TRUE(fs->DeleteFile("ido.txt"));
-    if (pageSize < 4096) WriteEntry(*fs, "large.bin", TestBytes(200 * (pageSize - 32), 5), 0);
+    if (pageSize < 4096) {
+        WriteEntry(*fs, "large.bin", TestBytes(200 * (pageSize - 32), 5), 0);
+        WriteEntry(*fs, "big.bin", TestBytes(600000, 6), 1);
+    }
 
     Muestra m;
     m.bytes = Image(*fs);
@@ -66,6 +78,12 @@ Muestra Construye(const std::string& password = {}, int32_t pageSize = 4096) {
     const DirEntry& a = dir.Item(m.slot.at("a.txt"));
     m.mapA = a.firstMapPage;
     m.dataA = fs->PageMaps().GetMaps(a, fs->PageMaps().DataPagesFor(a.size)).dataPages;
+    const auto dataOf = [&](const std::string& name) {
+        const DirEntry& e = dir.Item(m.slot.at(name));
+        return fs->PageMaps().GetMaps(e, fs->PageMaps().DataPagesFor(e.size)).dataPages;
+    };
+    m.dataZ = dataOf("z.bin");
+    if (m.slot.count("big.bin")) m.dataBig = dataOf("big.bin");
     if (m.slot.count("large.bin")) {
         const DirEntry& large = dir.Item(m.slot.at("large.bin"));
         m.mapsLarge = fs->PageMaps().GetMaps(large, fs->PageMaps().DataPagesFor(large.size)).mapPages;
@@ -233,6 +251,49 @@ INSTANTIATE_TEST_SUITE_P(
                  m.FixDirectory();
              },
              "vacio.txt: size 0, yet a page map from page 5 (must be -1)"},
+        // The raw content of compressed entries.
+        Caso{"CompressedHeaderReservedAfterTheBlockSize",
+             [](Muestra& m) {
+                 *m.Raw(m.dataZ, 9) = 1;
+                 m.FixRaw(m.dataZ, 9);
+             },
+             "z.bin: compressed entry header: byte 9 is 0x01; bytes 8 to 11 must be zero"},
+        Caso{"CompressedHeaderReservedAtTheEnd",
+             [](Muestra& m) {
+                 *m.Raw(m.dataZ, 127) = 0x10;
+                 m.FixRaw(m.dataZ, 127);
+             },
+             "z.bin: compressed entry header: byte 127 is 0x10; bytes 27 to 127 must be zero"},
+        Caso{"CompressedVersion",
+             [](Muestra& m) {
+                 *m.Raw(m.dataZ, 19) = 0;
+                 m.FixRaw(m.dataZ, 19);
+             },
+             "z.bin: compressed entry header: format version bytes are 0x00 0x00 0x00 0x00, not the float 2.0"},
+        Caso{"CompressedBlockSize",
+             [](Muestra& m) {
+                 PutI32(m.Raw(m.dataZ, 4), 1 << 20);
+                 m.FixRaw(m.dataZ, 4);
+             },
+             "z.bin: compressed entry header: block size 1048576, but compression type 1 has blocks of 524288"},
+        Caso{"CompressedBlockListCutShort",
+             [](Muestra& m) {
+                 PutI32(m.Raw(m.dataZ, 12), 2);
+                 m.FixRaw(m.dataZ, 12);
+             },
+             "z.bin: the block list ends after 1 of the 2 blocks its header counts"},
+        Caso{"CompressedLastBlockNext",
+             [](Muestra& m) {
+                 PutU32(m.Raw(m.dataZ, 128 + 12), GetU32(m.Raw(m.dataZ, 128 + 12)) + 8);
+                 m.FixRaw(m.dataZ, 128 + 12);
+             },
+             "z.bin: block 1 of 1 (the last): next block position"},
+        Caso{"CompressedFirstOfTwoBlocksShort",
+             [](Muestra& m) {
+                 PutU32(m.Raw(m.dataBig, 128 + 4), 1000);
+                 m.FixRaw(m.dataBig, 128 + 4);
+             },
+             "big.bin: block 1 of 2 holds 1000 bytes, not the block size 524288", "", 544},
         Caso{"EntryWithoutAName",
              [](Muestra& m) {
                  m.Slot("z.bin")[direntry::kName] = 0;

@@ -1,6 +1,8 @@
 #include "SfsCheck.h"
 
 #include "SfsCoding.h"
+#include "SfsCompressedFormat.h"
+#include "SfsCompression.h"
 #include "TSFSFileStream.h"
 #include "Win1252.h"
 
@@ -261,6 +263,71 @@ private:
                        std::to_string(fs_.LastError()) + ")");
         } catch (const std::exception& error) {
             Report(path + ": " + error.what());
+        }
+        // Apart from the read: a block that fails to decompress says nothing
+        // of the fixed fields around it.
+        try {
+            TSFSFileStream s(fs_, path, fmSFSOpenRead, kSFSDefaultCompression, password_);
+            if (s.Advanced().Compressed()) CheckCompressed(path, s.Advanced().Raw());
+        } catch (const std::exception&) {
+            // Not opened: the read above has said why.
+        }
+    }
+
+    // The fixed fields of a compressed entry's raw content: its header's
+    // zero bytes, version and block size, every block but the last holding
+    // a whole block, and the last block's "next" at the end of its data.
+    // Reading passes over some of these (a block list cut short reads as a
+    // shorter entry), so they are looked at here.
+    void CheckCompressed(const std::string& path, TStream& raw) {
+        uint8_t h[compressed::kSize];
+        raw.SetPosition(0);
+        if (raw.Read(h, sizeof h) != static_cast<int64_t>(sizeof h)) return;  // reported by the read
+        CompressedHeader header;
+        if (!DecodeCompressedHeader(h, header)) return;
+        const std::string what = path + ": compressed entry header";
+        ExpectZero(h, compressed::kBlockSize + 4, 4, what);
+        ExpectZero(h, compressed::kType + 1, 2, what);
+        ExpectZero(h, compressed::kGap + 4, compressed::kSize - compressed::kGap - 4, what);
+        static const uint8_t kVersion20[4] = {0x00, 0x00, 0x00, 0x40};
+        if (std::memcmp(h + compressed::kVersion, kVersion20, 4) != 0)
+            Report(what + ": format version bytes are " + Hex(h[compressed::kVersion]) + " " +
+                   Hex(h[compressed::kVersion + 1]) + " " + Hex(h[compressed::kVersion + 2]) + " " +
+                   Hex(h[compressed::kVersion + 3]) + ", not the float 2.0 (0x00 0x00 0x00 0x40)");
+        const int32_t blockSize = BlockSizeFor(header.type);
+        if (header.blockSize != blockSize)
+            Report(what + ": block size " + std::to_string(header.blockSize) + ", but compression type " +
+                   std::to_string(header.type) + " has blocks of " + std::to_string(blockSize));
+        if (header.gap < 0 || header.blockCount < 0) return;  // reported by the read
+        const uint64_t rawSize = static_cast<uint64_t>(raw.GetSize());
+        uint64_t pos = compressed::kSize + static_cast<uint64_t>(header.gap);
+        for (int32_t i = 0; i < header.blockCount; ++i) {
+            uint8_t b[blockhdr::kSize];
+            raw.SetPosition(static_cast<int64_t>(pos));
+            if (pos > rawSize || rawSize - pos < blockhdr::kSize ||
+                raw.Read(b, sizeof b) != static_cast<int64_t>(sizeof b)) {
+                Report(path + ": the block list ends after " + std::to_string(i) + " of the " +
+                       std::to_string(header.blockCount) + " blocks its header counts");
+                return;
+            }
+            const BlockHeader block = DecodeBlockHeader(b);
+            const std::string which = path + ": block " + std::to_string(i + 1) + " of " +
+                                      std::to_string(header.blockCount);
+            if (i + 1 < header.blockCount) {
+                if (block.uncompressed != static_cast<uint32_t>(header.blockSize))
+                    Report(which + " holds " + std::to_string(block.uncompressed) + " bytes, not the block size " +
+                           std::to_string(header.blockSize));
+                if (block.next <= pos) return;  // reported by the read
+                pos = block.next;
+                continue;
+            }
+            if (block.uncompressed == 0 || block.uncompressed > static_cast<uint32_t>(header.blockSize))
+                Report(which + " (the last) holds " + std::to_string(block.uncompressed) +
+                       " bytes; it must hold from 1 to the block size " + std::to_string(header.blockSize));
+            const uint64_t end = pos + blockhdr::kSize + block.compressed;
+            if (block.next != end)
+                Report(which + " (the last): next block position " + std::to_string(block.next) +
+                       " instead of the end of its data, " + std::to_string(end));
         }
     }
 
