@@ -190,6 +190,26 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"LastMapLinkZero", [](Muestra& m) { SetLink(m, m.mapA, 0); }, "links to page 0 instead of"},
         Caso{"LastMapLinkBackToTheFirst", [](Muestra& m) { SetLink(m, m.mapsLarge[1], m.mapsLarge[0]); },
              "large.bin: its last map page", "", 544},
+        // Key blocks.
+        Caso{"ContainerKeyBlockCrcHighHalf",
+             [](Muestra& m) {
+                 m.Header()[header::kKeyBlock + 67] = 1;
+                 m.FixHeader();
+             },
+             "header: key block: byte 67 is 0x01; bytes 66 to 67 must be zero", "clave"},
+        Caso{"EntryKeyBlockPasswordCopyWithoutAQuestion",
+             [](Muestra& m) {
+                 m.Slot("clave.txt")[direntry::kKeyBlock + 40] = 9;
+                 m.FixDirectory();
+             },
+             "clave.txt: directory entry: key block without a password question: byte 40 is 0x09; bytes 32 to 63 "
+             "must be zero"},
+        Caso{"EntryKeyBlockPasswordCrcWithoutAQuestion",
+             [](Muestra& m) {
+                 m.Slot("clave.txt")[direntry::kKeyBlock + 68] = 9;
+                 m.FixDirectory();
+             },
+             "clave.txt: directory entry: key block without a password question: byte 68 is 0x09"},
         // Directory entries.
         Caso{"SlotReserved44",
              [](Muestra& m) {

@@ -3,9 +3,11 @@
 #include "SfsCoding.h"
 #include "SfsCompressedFormat.h"
 #include "SfsCompression.h"
+#include "SfsKeyBlock.h"
 #include "TSFSFileStream.h"
 #include "Win1252.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -129,6 +131,19 @@ private:
             Report("header: encryption type " + std::to_string(h[header::kEncryption]) +
                    " is neither 0 (none) nor 1 (AES)");
         ExpectZero(h, header::kReserved, header::kSize - header::kReserved, "header");
+        if (h[header::kEncryption] == 1) CheckKeyBlock(h + header::kKeyBlock, "header: key block");
+    }
+
+    // A key block: its CRC-16 fields use the low half of their words, and
+    // without a password question the password copy and its CRC are zero.
+    void CheckKeyBlock(const uint8_t* block, const std::string& what) {
+        using namespace keyblock;
+        ExpectZero(block, kMasterCrc + 2, 2, what);
+        ExpectZero(block, kPasswordCrc + 2, 2, what);
+        if (std::all_of(block + kQuestion, block + kQuestion + kMaxQuestion, [](uint8_t b) { return b == 0; })) {
+            ExpectZero(block, kPasswordCopy, kMaxPassword, what + " without a password question");
+            ExpectZero(block, kPasswordCrc, 4, what + " without a password question");
+        }
     }
 
     // The fixed fields of a page header: reserved bytes, checksum type, and
@@ -205,6 +220,8 @@ private:
                 Report(entry + ": byte 222 (own password) is " + std::to_string(e.hasPassword) + ", not 0 or 1");
             if (e.hasPassword == 0)
                 ExpectZero(raw, direntry::kKeyBlock, kKeyBlockSize, entry + " without a password of its own: key block");
+            else
+                CheckKeyBlock(raw + direntry::kKeyBlock, entry + ": key block");
             if (e.deleted || e.IsFolder()) {
                 if (e.size != 0 || e.firstMapPage != kNoPage)
                     Report(what + ": " + (e.deleted ? "deleted" : "a folder") + ", yet size " + std::to_string(e.size) +
