@@ -17,6 +17,7 @@
 #include "BloqueoExclusivo.h"
 #include "Claves.h"
 #include "SfsJournal.h"
+#include "TSingleFileSystem.h"
 #include "UPaquetes.h"
 #include "examen_fixture.h"
 #include "uSimpleCrypt.h"
