@@ -36,6 +36,11 @@ std::string Identificacion() {
 
 bool TFExamen::Login(std::function<void()> antes) {
     std::filesystem::path estado;
+    const auto AvisaAbiertoEnOtraVentana = [this] {
+        Avisa(TipoAviso::Error, "La ficha " + win1252::ToUtf8(ficha_) +
+                                    " ya tiene un examen abierto en otra ventana. Sólo puede haber uno a la "
+                                    "vez; avise al aplicador.");
+    };
     {
         TFTestDialog dialogo(claves::ClaveFichas(), avisos_, this);
         dialogo.SetWorkingFolder(carpetaTrabajo_, carpetaPrograma_);
@@ -58,22 +63,28 @@ bool TFExamen::Login(std::function<void()> antes) {
         paquete_ = dialogo.Paquete();
         estado = ArchivoEstadoActual();
         // Two windows on one student number would each drop the other's
-        // answers at every save: the second one is turned away.
+        // answers at every save: the second one is turned away. Either of
+        // two locks says another window is open: the lock file, and the lock
+        // a window holds on the state file itself (OpenStateFile below),
+        // which a deleted lock file does not undo. A lock file that cannot
+        // be had at all (a folder, a link) says nothing either way.
         auto bloqueo = std::make_unique<BloqueoExclusivo>(ArchivoBloqueo(carpetaTrabajo_, ficha_));
-        if (!bloqueo->Tomado()) {
-            Avisa(TipoAviso::Error, "La ficha " + win1252::ToUtf8(ficha_) +
-                                        " ya tiene un examen abierto en otra ventana. Sólo puede haber uno a la "
-                                        "vez; avise al aplicador.");
+        if (bloqueo->Ocupado()) {
+            AvisaAbiertoEnOtraVentana();
             return false;
         }
         bloqueo_ = std::move(bloqueo);
-        // A journal left beside a state file that is gone must never touch
-        // the new copy made below; beside a file, it is rolled back.
-        try {
-            sfs::RollBackJournal(estado);
-        } catch (const std::exception&) {
-        }
+        paquetes_->SetExclusivo(true);
         if (!std::filesystem::exists(estado)) {
+            // A journal left beside a state file that is gone belongs to no
+            // file: it is set aside and never touches the new copy made
+            // below. Beside a file, OpenStateFile rolls it back under the
+            // file's lock.
+            try {
+                std::string aviso;
+                sfs::RollBackJournal(estado, {}, &aviso);
+            } catch (const std::exception&) {
+            }
             const auto examen = PaqueteExamen(carpetaPrograma_, paquete_);
             if (!examen || !std::filesystem::is_regular_file(*examen)) {
                 Avisa(TipoAviso::Error, "Error de configuración EC001.");
@@ -106,6 +117,9 @@ bool TFExamen::Login(std::function<void()> antes) {
     bool abierto = false;
     try {
         abierto = paquetes_->OpenStateFile(estado, passwordPaquete_);
+    } catch (const sfs::FileLockedError&) {
+        AvisaAbiertoEnOtraVentana();
+        return false;
     } catch (const std::exception&) {
     }
     if (!abierto) {

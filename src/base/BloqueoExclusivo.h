@@ -2,6 +2,12 @@
 // operating system holds it on an open handle, so a crash or a kill of the
 // holder releases it at once: it can never be left stuck. A second holder,
 // in this process or another, is refused instead of waiting.
+//
+// Only a lock another holder has means "in use" (Ocupado). A lock file that
+// cannot be had at all (a folder or a symbolic link in its place, one that
+// may not be opened) is neither taken nor in use: whoever relies on it needs
+// another lock as well. A symbolic link is never followed, so the lock
+// never creates or touches a file outside its folder.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +21,8 @@ public:
     BloqueoExclusivo& operator=(const BloqueoExclusivo&) = delete;
 
     bool Tomado() const { return tomado_; }
+    // Another holder has the lock.
+    bool Ocupado() const { return ocupado_; }
 
 private:
 #ifdef _WIN32
@@ -23,4 +31,5 @@ private:
     int fd_ = -1;
 #endif
     bool tomado_ = false;
+    bool ocupado_ = false;
 };

@@ -1,6 +1,7 @@
 #include "DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,12 +19,12 @@ std::string SystemText(int error) { return std::strerror(error); }
 // replacement went through.
 class TempFile {
 public:
-    explicit TempFile(const std::filesystem::path& target) {
+    TempFile(const std::filesystem::path& target, int access) {
         std::random_device rd;
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = target;
             path_ += ".tmp-" + std::to_string(rd());
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd_ = ::open(path_.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd_ >= 0) return;
             if (errno != EEXIST)
                 throw FileError("cannot create " + path_.string() + ": " + SystemText(errno));
@@ -45,6 +46,12 @@ public:
         if (::close(fd) != 0) throw FileError("cannot close " + path_.string() + ": " + SystemText(errno));
     }
     void MarkRenamed() { renamed_ = true; }
+    // The descriptor, open, for the caller to keep.
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     std::filesystem::path path_;
@@ -85,28 +92,49 @@ void FlushFolder(const std::filesystem::path& folder, const std::filesystem::pat
         throw FileError("the new " + target.string() + " may not survive a power cut: " + SystemText(error));
 }
 
-}  // namespace
-
-void ReplaceFile(const std::filesystem::path& target, const std::function<void(Sink&)>& produce,
-                 const WriteCall& writeCall) {
+// The replacement itself; with `keepLocked`, the new file's descriptor,
+// locked, is returned instead of closed.
+int Replace(const std::filesystem::path& target, const std::function<void(Sink&)>& produce,
+            const WriteCall& writeCall, bool keepLocked) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    TempFile temp(target);
+    TempFile temp(target, keepLocked ? O_RDWR : O_WRONLY);
 
     // The replacement keeps the permissions the old file had.
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && ::fchmod(temp.fd(), old.st_mode & 07777) != 0)
         throw FileError("cannot set the permissions of " + temp.path().string() + ": " + SystemText(errno));
+    if (keepLocked && ::flock(temp.fd(), LOCK_EX | LOCK_NB) != 0)
+        throw FileError("cannot lock " + temp.path().string() + ": " + SystemText(errno));
 
     FdSink sink(temp, writeCall);
     produce(sink);
 
     if (::fsync(temp.fd()) != 0)
         throw FileError("cannot flush " + temp.path().string() + " to disk: " + SystemText(errno));
-    temp.Close();
+    if (!keepLocked) temp.Close();
     if (::rename(temp.path().c_str(), target.c_str()) != 0)
         throw FileError("cannot replace " + target.string() + ": " + SystemText(errno));
     temp.MarkRenamed();
-    FlushFolder(folder, target);
+    const int kept = keepLocked ? temp.Release() : -1;
+    try {
+        FlushFolder(folder, target);
+    } catch (...) {
+        if (kept >= 0) ::close(kept);
+        throw;
+    }
+    return kept;
+}
+
+}  // namespace
+
+void ReplaceFile(const std::filesystem::path& target, const std::function<void(Sink&)>& produce,
+                 const WriteCall& writeCall) {
+    Replace(target, produce, writeCall, false);
+}
+
+int ReplaceFileLocked(const std::filesystem::path& target, std::string_view bytes, const WriteCall& writeCall) {
+    return Replace(
+        target, [&](Sink& sink) { sink.Write(bytes.data(), bytes.size()); }, writeCall, true);
 }
 
 void ReplaceFile(const std::filesystem::path& target, std::string_view bytes, const WriteCall& writeCall) {

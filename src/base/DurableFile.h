@@ -46,4 +46,12 @@ void ReplaceFile(const std::filesystem::path& target, const std::function<void(S
 void ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
                  const WriteCall& writeCall = {});
 
+// As ReplaceFile with `bytes`, for a file its owner keeps locked: the new
+// file is opened for reading and writing and locked (flock, exclusive)
+// before it takes the name, so no other process can lock the name between
+// the old file and the new one. Returns the new file's descriptor, still
+// locked; it belongs to the caller. Not on Windows.
+int ReplaceFileLocked(const std::filesystem::path& target, std::string_view bytes,
+                      const WriteCall& writeCall = {});
+
 }  // namespace durable

@@ -6,6 +6,7 @@
 #include "SfsFormat.h"
 #include "TSFSFileStream.h"
 #include "TSingleFileSystem.h"
+#include "Win1252.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ bool AbreContenedor(std::unique_ptr<TSingleFileSystem>& rol, const std::string& 
         rol = NuevoContenedor(password);
         carga(*rol);
         return rol->PasswordValid() && TieneArchivos(*rol);
+    } catch (const sfs::FileLockedError&) {
+        throw;  // not a damaged package: open elsewhere
     } catch (const std::exception&) {
         return false;
     }
@@ -73,7 +76,18 @@ bool TFPaquetes::OpenPackage(const std::string* stream, const std::string& passw
 }
 
 bool TFPaquetes::OpenStateFile(const std::filesystem::path& file, const std::string& password) {
-    return AbrePaquete(password, [&file](TSingleFileSystem& fs) { fs.OpenFile(file); });
+    paqueteAbierto_ = false;
+    std::string aviso;
+    const bool abierto = AbrePaquete(password, [&](TSingleFileSystem& fs) {
+        // Held locked until the package manager lets it go: no second
+        // window and no tool writes under it. A tool holds the lock for a
+        // moment while it rolls back a journal; that is waited for.
+        fs.SetExclusive(exclusivo_, std::chrono::seconds(2));
+        fs.OpenFile(file);
+        aviso = fs.JournalWarning();
+    });
+    if (abierto && !aviso.empty()) LogEvent("\"Diario del archivo: " + win1252::FromUtf8(aviso) + "\"");
+    return abierto;
 }
 
 bool TFPaquetes::AbrePaquete(const std::string& password, const std::function<void(TSingleFileSystem&)>& carga) {

@@ -48,10 +48,19 @@ public:
     // open is never saved (SavePackage refuses).
     bool OpenPackage(const std::string* stream, const std::string& password);
     // Opens the examinee's state file itself: a hot journal beside it is
-    // rolled back first, and the package stays bound to the file, so that
-    // SavePackage to it writes only what changed. False as OpenPackage, and
-    // when the file cannot be read.
+    // rolled back first (one that belongs to another file is set aside, and
+    // the event log says so), and the package stays bound to the file, so
+    // that SavePackage to it writes only what changed. False as OpenPackage,
+    // and when the file cannot be read. See SetExclusivo for a file another
+    // window holds.
     bool OpenStateFile(const std::filesystem::path& file, const std::string& password);
+    // With exclusive use (the exam window's), OpenStateFile keeps the file
+    // locked until another package is opened or the manager is destroyed,
+    // and throws sfs::FileLockedError when another process keeps it locked
+    // for more than two seconds (another window has it open). Without it, a
+    // file another window holds is read as that window last saved it, and
+    // saving to it fails.
+    void SetExclusivo(bool exclusivo) { exclusivo_ = exclusivo; }
     // Opens the media package the same way; no item table.
     bool OpenMedia(const std::string* stream, const std::string& password);
     // Writes every media file, through all subfolders, into `folder`, each
@@ -132,6 +141,7 @@ private:
     std::unique_ptr<TSingleFileSystem> paquete_;
     std::unique_ptr<TSingleFileSystem> media_;
     bool paqueteAbierto_ = false;
+    bool exclusivo_ = false;
     TablaReactivos tabla_;
     int itemCount_ = 0;
     RegistrosExamen registros_;

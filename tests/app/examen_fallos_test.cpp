@@ -2,15 +2,22 @@
 // window go wrong: the examinee's answers are never dropped or moved.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QLineEdit>
 #include <chrono>
 #include <csignal>
+#include <iostream>
+#include <map>
 
 #include "BloqueoExclusivo.h"
 #include "Claves.h"
+#include "SfsJournal.h"
+#include "TSingleFileSystem.h"
 #include "UPaquetes.h"
 #include "examen_fixture.h"
 #include "uSimpleCrypt.h"
@@ -48,6 +55,120 @@ TEST_F(Fallos, ASecondWindowOnTheSameStudentNumberIsTurnedAway) {
     primera.reset();
     Abre("A0001");
     EXPECT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+}
+
+namespace {
+
+// Sets or clears the immutable flag of a file; false where the file system
+// or the rights do not allow it.
+bool Inmutable(const fs::path& archivo, bool si) {
+    const int fd = ::open(archivo.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = si ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The bytes of every file below a folder, links as links.
+std::map<std::string, std::string> Contenido(const fs::path& carpeta) {
+    std::map<std::string, std::string> c;
+    for (const auto& e : fs::recursive_directory_iterator(carpeta))
+        c[fs::relative(e.path(), carpeta).string()] =
+            e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string()
+                           : e.is_regular_file() ? testsupport::ReadFileBytes(e.path()) : "(folder)";
+    return c;
+}
+
+}  // namespace
+
+// Either lock says another window has the student number: the lock file,
+// and the lock the first window holds on the state file itself, which a
+// deleted lock file does not undo. A lock file that cannot be had at all is
+// no reason to turn anyone away, and a link in the place of the lock file or
+// of the journal is never followed.
+TEST_F(Fallos, OnlyAWindowOpenElsewhereTurnsTheStudentAwayAndNoLinkIsFollowed) {
+    enum Primera { Abierta, Cerrada };
+    struct Caso {
+        const char* nombre;
+        Primera primera;  // the first window: still open, or closed before the second login
+        std::function<bool(const fs::path& trabajo, const fs::path& fuera)> prepara;  // false: cannot be set up here
+        bool entra;
+    };
+    const std::vector<Caso> casos = {
+        {"the lock file deleted while the first window runs", Abierta,
+         [](const fs::path& t, const fs::path&) { return fs::remove(t / "FA0001.lck"); }, false},
+        {"the lock file made a folder", Cerrada,
+         [](const fs::path& t, const fs::path&) {
+             fs::remove(t / "FA0001.lck");
+             return fs::create_directory(t / "FA0001.lck");
+         },
+         true},
+        {"the lock file immutable", Cerrada,
+         [](const fs::path& t, const fs::path&) { return Inmutable(t / "FA0001.lck", true); }, true},
+        {"the lock file a link to a file outside", Cerrada,
+         [](const fs::path& t, const fs::path& fuera) {
+             fs::remove(t / "FA0001.lck");
+             testsupport::WriteFileBytes(fuera / "x.txt", "no se toca");
+             fs::create_symlink(fuera / "x.txt", t / "FA0001.lck");
+             return true;
+         },
+         true},
+        {"the lock file a link to a missing file outside", Cerrada,
+         [](const fs::path& t, const fs::path& fuera) {
+             fs::remove(t / "FA0001.lck");
+             fs::create_symlink(fuera / "nuevo.txt", t / "FA0001.lck");
+             return true;
+         },
+         true},
+        {"the journal a link to a file outside", Cerrada,
+         [](const fs::path& t, const fs::path& fuera) {
+             fs::remove(sfs::JournalPath(t / "FA0001.dat"));
+             testsupport::WriteFileBytes(fuera / "y.txt", "tampoco");
+             fs::create_symlink(fuera / "y.txt", sfs::JournalPath(t / "FA0001.dat"));
+             return true;
+         },
+         true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove_all(datos / "TESVAR");
+        avisos.avisos.clear();
+        TempDir fuera;
+        auto primera = Abre("A0001");
+        ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+        const fs::path estado = primera->ArchivoEstadoActual();
+        // A save, so that a journal exists beside the file.
+        primera->Despachador().DispatchCommand("AYUDA_CERRAR");
+        primera->NMalla21SelCelda(2);
+        if (c.primera == Cerrada) primera.reset();
+        if (!c.prepara(Trabajo(), fuera.path())) {
+            std::cout << "[  SKIPPED ] " << c.nombre << ": cannot be set up on this system\n";
+            continue;
+        }
+        const auto afuera = Contenido(fuera.path());
+        const std::string antes = testsupport::ReadFileBytes(estado);
+        avisos.avisos.clear();
+
+        auto segunda = Abre("A0001");
+        EXPECT_EQ(inicioCorrecto, c.entra) << ::testing::PrintToString(Textos());
+        EXPECT_EQ(Dice("ya tiene un examen abierto en otra ventana"), !c.entra) << ::testing::PrintToString(Textos());
+        if (c.entra) {
+            segunda->Despachador().DispatchCommand("AYUDA_CERRAR");
+            segunda->NMalla21SelCelda(3);
+            EXPECT_TRUE(segunda->Paquetes().Paquete()->LastCommitJournaled());
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sfs::JournalPath(estado))));
+        } else {
+            segunda.reset();
+            EXPECT_EQ(testsupport::ReadFileBytes(estado), antes);
+        }
+        EXPECT_EQ(Contenido(fuera.path()), afuera);
+        segunda.reset();
+        primera.reset();
+        Inmutable(Trabajo() / "FA0001.lck", false);
+    }
 }
 
 // The lock lives on an open handle: a holder killed outright frees it.

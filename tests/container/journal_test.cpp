@@ -3,10 +3,20 @@
 // crash or by a retry, never loses what was committed before.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <future>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "../../fuzz/journal_fixture.h"
 #include "SfsCheck.h"
 #include "SfsJournal.h"
 #include "TestPaths.h"
@@ -62,7 +72,8 @@ std::vector<uint8_t> Reopened(const fs::path& file) {
 
 // System calls that fail at call number `failAt` (counted from 0 over
 // writes, flushes and size changes of the file and the journal alike). A
-// failing write first writes half of its bytes, as a torn write would.
+// failing write first writes half of its bytes, cut at a sector as a disk
+// tears a write (a disk never leaves half a sector).
 struct Faults {
     enum Kind { Write, Sync, Truncate };
     int failAt = -1;
@@ -80,7 +91,7 @@ struct Faults {
         sfs::JournalIO io;
         io.pwrite = [this](int fd, const void* data, std::size_t size, uint64_t offset) -> long {
             if (Fails(Write)) {
-                (void)!::pwrite(fd, data, size / 2, static_cast<off_t>(offset));
+                (void)!::pwrite(fd, data, (size / 2) & ~std::size_t{511}, static_cast<off_t>(offset));
                 errno = EIO;
                 return -1;
             }
@@ -309,10 +320,605 @@ TEST(Journal, AJournalIsValidOnlyWholeAndOnlyBesideItsFile) {
     WriteFileBytes(sfs::JournalPath(file), cambiado);
     EXPECT_FALSE(sfs::ReadHotJournal(file));
 
-    // Beside a file that is gone it is only invalidated: a new copy made in
-    // its place later must never receive its bytes.
+    // Beside a file that is gone it is set aside: a new copy made in its
+    // place later must never receive its bytes.
     WriteFileBytes(sfs::JournalPath(file), journal);
     fs::remove(file);
-    EXPECT_FALSE(sfs::RollBackJournal(file));
-    EXPECT_FALSE(sfs::ReadHotJournal(file));
+    std::string aviso;
+    EXPECT_FALSE(sfs::RollBackJournal(file, {}, &aviso));
+    EXPECT_NE(aviso.find("gone"), std::string::npos) << aviso;
+    EXPECT_FALSE(fs::exists(sfs::JournalPath(file)));
+    EXPECT_EQ(ReadFileBytes(sfs::ForeignJournalPath(file)), journal);
+}
+
+// --- Journals that are not the file's own, and journal names that are not
+// plain journals ---
+
+namespace {
+
+using journalfixture::Escena;
+
+const Escena& LaEscena() {
+    static const Escena e = journalfixture::Construye();
+    return e;
+}
+
+void Escribe(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    WriteFileBytes(p, std::string(bytes.begin(), bytes.end()));
+}
+
+void Put64(std::vector<uint8_t>& b, std::size_t at, uint64_t v) {
+    for (int i = 0; i < 8; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+void Put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+void Append64(std::vector<uint8_t>& b, uint64_t v) {
+    b.resize(b.size() + 8);
+    Put64(b, b.size() - 8, v);
+}
+
+// A journal in its layout on disk, made from its parts and sealed: the way
+// a hostile journal is made by hand. The older format had neither anchors
+// nor sector hashes.
+std::vector<uint8_t> Serializa(const sfs::HotJournal& j, bool formatoViejo = false) {
+    std::vector<uint8_t> b(64, 0);
+    std::memcpy(b.data(), formatoViejo ? "SFSJRNL1" : "SFSJRNL2", 8);
+    Put64(b, 8, 4242);
+    Put64(b, 16, j.originalSize);
+    Put64(b, 24, j.newSize);
+    Put32(b, 32, static_cast<uint32_t>(j.records.size()));
+    if (!formatoViejo) {
+        Put32(b, 36, static_cast<uint32_t>(j.anchors.size()));
+        for (const auto& a : j.anchors) {
+            Append64(b, a.offset);
+            Append64(b, a.length);
+            Append64(b, a.hash);
+        }
+    }
+    for (const auto& r : j.records) {
+        Append64(b, r.offset);
+        Append64(b, r.bytes.size());
+        b.insert(b.end(), r.bytes.begin(), r.bytes.end());
+        if (!formatoViejo)
+            for (const uint64_t h : r.newSectors) Append64(b, h);
+    }
+    Put64(b, 40, b.size() - 64);
+    sfs::SealJournal(b);
+    return b;
+}
+
+// The parts of the journal the cut save left.
+sfs::HotJournal Partes(const Escena& e) {
+    const auto v = sfs::JudgeJournal(e.diario, &e.dejado);
+    EXPECT_EQ(v.kind, sfs::JournalVerdict::Hot) << v.why;
+    return v.journal.value_or(sfs::HotJournal{});
+}
+
+template <class F>
+std::function<std::vector<uint8_t>(const Escena&)> Cambiado(F cambia) {
+    return [cambia](const Escena& e) {
+        sfs::HotJournal j = Partes(e);
+        cambia(j, e);
+        return Serializa(j);
+    };
+}
+
+enum Resultado { Aplica, Aparta, Ignora };
+
+struct Fila {
+    const char* nombre;  // also the name of its fuzz_journal seed
+    std::function<std::vector<uint8_t>(const Escena&)> archivo;
+    std::function<std::vector<uint8_t>(const Escena&)> diario;
+    Resultado resultado;
+};
+
+const std::vector<Fila>& Filas() {
+    using E = const Escena&;
+    static const std::vector<Fila> filas = {
+        // The file's own journal, at every moment its save can have left the file.
+        {"own-journal-pages-cut-midway", [](E e) { return e.dejado; }, [](E e) { return e.diario; }, Aplica},
+        {"own-journal-pages-all-written", [](E e) { return e.despues; }, [](E e) { return e.diario; }, Aplica},
+        {"own-journal-rollback-cut-short", [](E e) { return e.antes; }, [](E e) { return e.diario; }, Aplica},
+        {"own-journal-rebuilt-from-parts", [](E e) { return e.dejado; }, Cambiado([](auto&, E) {}), Aplica},
+        // Another examinee's journal, copied beside this file, and the other way round.
+        {"other-examinee-journal", [](E e) { return e.antes; }, [](E e) { return e.diarioOtro; }, Aparta},
+        {"own-journal-beside-other-examinee", [](E e) { return e.otro; }, [](E e) { return e.diario; }, Aparta},
+        // A backup copy restored over the file, the hot journal left beside it.
+        {"backup-restored-over-file", [](E e) { return e.respaldo; }, [](E e) { return e.diario; }, Aparta},
+        {"older-format",
+         [](E e) { return e.dejado; },
+         [](E e) { return Serializa(Partes(e), true); },
+         Aparta},
+        // Sealed journals naming sizes no save of this file had.
+        {"size-before-save-1TiB", [](E e) { return e.dejado; },
+         Cambiado([](sfs::HotJournal& j, E) { j.originalSize = 1ull << 40; }), Aparta},
+        {"sizes-1TiB-and-10TiB", [](E e) { return e.dejado; },
+         Cambiado([](sfs::HotJournal& j, E) {
+             j.originalSize = 1ull << 40;
+             j.newSize = 10ull << 40;
+         }),
+         Aparta},
+        {"records-moved-one-block", [](E e) { return e.dejado; },
+         Cambiado([](sfs::HotJournal& j, E) {
+             for (auto& r : j.records) r.offset += 4096;
+             j.originalSize += 4096;
+             j.newSize += 4096;
+         }),
+         Aparta},
+        {"anchor-moved-one-block", [](E e) { return e.dejado; },
+         Cambiado([](sfs::HotJournal& j, E) {
+             ASSERT_FALSE(j.anchors.empty());
+             j.anchors[0].offset += 4096;
+         }),
+         Aparta},
+        {"binds-nothing-and-cuts-the-file", [](E e) { return e.dejado; },
+         Cambiado([](sfs::HotJournal& j, E e) {
+             j = sfs::HotJournal{};
+             j.originalSize = 4096;
+             j.newSize = e.dejado.size() * 2;
+         }),
+         Aparta},
+        // Not hot: never flushed whole, or invalidated; left alone.
+        {"cut-short-before-flush", [](E e) { return e.antes; },
+         [](E e) { return std::vector<uint8_t>(e.diario.begin(), e.diario.begin() + e.diario.size() / 2); },
+         Ignora},
+        {"invalidated", [](E e) { return e.despues; },
+         [](E e) {
+             auto d = e.diario;
+             std::fill(d.begin(), d.begin() + 8, 0);
+             return d;
+         },
+         Ignora},
+        {"not-a-journal", [](E e) { return e.antes; },
+         [](E) {
+             const std::string t = journalfixture::Texto(5000, 9);
+             return std::vector<uint8_t>(t.begin(), t.end());
+         },
+         Ignora},
+    };
+    return filas;
+}
+
+// A way into a state file with a journal beside it: what it reads, what
+// it says beyond that, and whether it may change the disk.
+struct Lectura {
+    std::vector<uint8_t> bytes;
+    std::string aviso;
+    bool escribe = true;
+};
+
+struct Via {
+    const char* nombre;
+    std::function<Lectura(const fs::path&)> lee;
+};
+
+const std::vector<Via>& Vias() {
+    static const std::vector<Via> vias = {
+        {"tesvar-tool check (ReadHotJournal)",
+         [](const fs::path& f) {
+             Lectura l{FileBytes(f), "", false};
+             if (const auto j = sfs::ReadHotJournal(f, &l.aviso)) sfs::ApplyJournal(*j, l.bytes);
+             return l;
+         }},
+        {"tesvar-tool items (ReadRolledBack)",
+         [](const fs::path& f) {
+             Lectura l;
+             l.bytes = sfs::ReadRolledBack(f, &l.aviso);
+             return l;
+         }},
+        {"the login (the player's open)",
+         [](const fs::path& f) {
+             sfs::TSFSJournaledFile archivo(f);
+             archivo.SetExclusive(true);
+             Lectura l;
+             l.bytes = archivo.Open();
+             l.aviso = archivo.Warning();
+             return l;
+         }},
+        {"RollBackJournal",
+         [](const fs::path& f) {
+             Lectura l;
+             sfs::RollBackJournal(f, {}, &l.aviso);
+             l.bytes = FileBytes(f);
+             return l;
+         }},
+    };
+    return vias;
+}
+
+}  // namespace
+
+TEST(JournalAjeno, OnlyTheFilesOwnJournalIsAppliedAndAnyOtherIsSetAsideUntouched) {
+    const Escena& e = LaEscena();
+    // The scene: the cut save left the file torn, neither old nor new.
+    ASSERT_NE(e.dejado, e.antes);
+    ASSERT_NE(e.dejado, e.despues);
+    // TESVAR_FUZZ_SEEDS=<folder> writes the table's journals as seeds of fuzz_journal.
+    const char* semillas = std::getenv("TESVAR_FUZZ_SEEDS");
+    for (const Fila& f : Filas()) {
+        SCOPED_TRACE(f.nombre);
+        const auto archivo = f.archivo(e);
+        const auto diario = f.diario(e);
+        if (semillas) Escribe(fs::path(semillas) / f.nombre, diario);
+        const auto esperado = f.resultado == Aplica ? e.antes : archivo;
+        const auto veredicto = sfs::JudgeJournal(diario, &archivo);
+        EXPECT_EQ(veredicto.kind, f.resultado == Aplica   ? sfs::JournalVerdict::Hot
+                                  : f.resultado == Aparta ? sfs::JournalVerdict::Foreign
+                                                          : sfs::JournalVerdict::None)
+            << veredicto.why;
+        for (const Via& via : Vias()) {
+            SCOPED_TRACE(via.nombre);
+            TempDir dir;
+            const fs::path file = dir / "FA0001.dat";
+            Escribe(file, archivo);
+            Escribe(sfs::JournalPath(file), diario);
+            const Lectura l = via.lee(file);
+            EXPECT_TRUE(l.bytes == esperado);
+            EXPECT_EQ(!l.aviso.empty(), f.resultado == Aparta) << l.aviso;
+            EXPECT_LE(fs::file_size(file), std::max(archivo.size(), e.antes.size())) << "the file grew";
+            if (!l.escribe) {
+                EXPECT_TRUE(FileBytes(file) == archivo);
+                EXPECT_TRUE(FileBytes(sfs::JournalPath(file)) == diario);
+                continue;
+            }
+            EXPECT_TRUE(FileBytes(file) == esperado);
+            EXPECT_EQ(fs::exists(sfs::ForeignJournalPath(file)), f.resultado == Aparta);
+            if (f.resultado == Aparta) {
+                EXPECT_TRUE(FileBytes(sfs::ForeignJournalPath(file)) == diario);
+                EXPECT_FALSE(fs::exists(sfs::JournalPath(file)));
+            }
+            EXPECT_FALSE(sfs::ReadHotJournal(file));
+        }
+        if (f.resultado == Aplica) {
+            auto fs = NewContainer();
+            fs->LoadFromBytes(esperado);
+            EXPECT_TRUE(CheckContainer(*fs).empty());
+        }
+    }
+}
+
+namespace {
+
+// The bytes of every file below a folder, links as links: what must stay
+// as it is outside the exam's folder.
+std::map<std::string, std::string> Contenido(const fs::path& carpeta) {
+    std::map<std::string, std::string> c;
+    for (const auto& e : fs::recursive_directory_iterator(carpeta)) {
+        const auto nombre = fs::relative(e.path(), carpeta).string();
+        if (e.is_symlink())
+            c[nombre] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_regular_file())
+            c[nombre] = ReadFileBytes(e.path());
+        else
+            c[nombre] = "(folder)";
+    }
+    return c;
+}
+
+struct Camino {
+    const char* nombre;
+    std::function<std::vector<uint8_t>(const Escena&)> archivo;
+    std::function<void(const fs::path& diario, const fs::path& fuera, const Escena&)> planta;
+};
+
+const std::vector<Camino>& Caminos() {
+    using E = const Escena&;
+    static const std::vector<Camino> caminos = {
+        {"a symbolic link to a file outside the folder", [](E e) { return e.antes; },
+         [](const fs::path& d, const fs::path& fuera, E) {
+             WriteFileBytes(fuera / "notas.txt", "no se toca");
+             fs::create_symlink(fuera / "notas.txt", d);
+         }},
+        {"a symbolic link to a missing file outside the folder", [](E e) { return e.antes; },
+         [](const fs::path& d, const fs::path& fuera, E) { fs::create_symlink(fuera / "nuevo.txt", d); }},
+        {"a symbolic link to the file's own hot journal kept outside", [](E e) { return e.despues; },
+         [](const fs::path& d, const fs::path& fuera, E e) {
+             Escribe(fuera / "diario", e.diario);
+             fs::create_symlink(fuera / "diario", d);
+         }},
+        {"a folder", [](E e) { return e.antes; },
+         [](const fs::path& d, const fs::path&, E) {
+             fs::create_directory(d);
+             WriteFileBytes(d / "dentro.txt", "x");
+         }},
+        {"a FIFO", [](E e) { return e.antes; },
+         [](const fs::path& d, const fs::path&, E) { ASSERT_EQ(::mkfifo(d.c_str(), 0644), 0); }},
+    };
+    return caminos;
+}
+
+}  // namespace
+
+TEST(JournalAjeno, AJournalNameThatIsNotAPlainFileIsNeverFollowedReadOrWrittenThrough) {
+    const Escena& e = LaEscena();
+    for (const Camino& c : Caminos()) {
+        for (const bool herramienta : {true, false}) {
+            SCOPED_TRACE(std::string(c.nombre) + (herramienta ? ", tesvar-tool" : ", the player"));
+            TempDir dir, fuera;
+            const fs::path file = dir / "FA0001.dat";
+            const auto archivo = c.archivo(e);
+            Escribe(file, archivo);
+            c.planta(sfs::JournalPath(file), fuera.path(), e);
+            const auto afuera = Contenido(fuera.path());
+            if (herramienta) {
+                std::string aviso;
+                EXPECT_TRUE(sfs::ReadRolledBack(file, &aviso) == archivo);
+                EXPECT_NE(aviso.find("set aside"), std::string::npos) << aviso;
+            } else {
+                auto fs = NewContainer();
+                fs->SetExclusive(true);
+                fs->OpenFile(file);
+                EXPECT_TRUE(Image(*fs) == archivo);
+                EXPECT_NE(fs->JournalWarning().find("set aside"), std::string::npos) << fs->JournalWarning();
+                Store(*fs, "R2.xml", journalfixture::Texto(9000, 77));
+                fs->CommitToFile(file);
+                EXPECT_TRUE(fs->LastCommitJournaled());
+                EXPECT_TRUE(FileBytes(file) == Image(*fs));
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sfs::JournalPath(file))));
+            }
+            EXPECT_TRUE(fs::exists(fs::symlink_status(sfs::ForeignJournalPath(file))));
+            EXPECT_EQ(Contenido(fuera.path()), afuera);
+        }
+    }
+}
+
+namespace {
+
+// Permissions bind root only once it gives up its rights: the guarded code
+// runs with those of "nobody".
+class ComoNadie {
+public:
+    ComoNadie() {
+        if (::geteuid() != 0) return;
+        activo_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~ComoNadie() {
+        if (activo_) {
+            (void)!::seteuid(0);
+            (void)!::setegid(0);
+        }
+    }
+    ComoNadie(const ComoNadie&) = delete;
+    ComoNadie& operator=(const ComoNadie&) = delete;
+
+private:
+    bool activo_ = false;
+};
+
+}  // namespace
+
+TEST(JournalSoloLectura, AJournalThatMayNotBeWrittenKeepsNoExamineeOutAndIsReplaced) {
+    const Escena& e = LaEscena();
+    struct Caso {
+        const char* nombre;
+        std::vector<uint8_t> archivo, diario, esperado;
+    };
+    auto invalidado = e.diario;
+    std::fill(invalidado.begin(), invalidado.begin() + 8, 0);
+    const std::vector<Caso> casos = {
+        {"not hot (invalidated)", e.despues, invalidado, e.despues},
+        {"hot", e.dejado, e.diario, e.antes},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TempDir dir;
+        const fs::path file = dir / "FA0001.dat";
+        Escribe(file, c.archivo);
+        Escribe(sfs::JournalPath(file), c.diario);
+        fs::permissions(dir.path(), fs::perms::all);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+        fs::permissions(sfs::JournalPath(file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        {
+            ComoNadie nadie;
+            errno = 0;
+            const int rw = ::open(sfs::JournalPath(file).c_str(), O_RDWR);
+            if (rw >= 0) ::close(rw);
+            ASSERT_LT(rw, 0) << "the journal must not be writable here";
+            auto fs = NewContainer();
+            fs->SetExclusive(true);
+            ASSERT_NO_THROW(fs->OpenFile(file));
+            EXPECT_TRUE(Image(*fs) == c.esperado);
+            EXPECT_EQ(fs->JournalWarning(), "");
+            Store(*fs, "R2.xml", journalfixture::Texto(9000, 78));
+            ASSERT_NO_THROW(fs->CommitToFile(file));
+            EXPECT_TRUE(fs->LastCommitJournaled());
+            EXPECT_TRUE(FileBytes(file) == Image(*fs));
+        }
+        EXPECT_FALSE(sfs::ReadHotJournal(file));
+        EXPECT_FALSE(fs::exists(sfs::ForeignJournalPath(file)));
+    }
+}
+
+namespace {
+
+bool EsElArchivo(int fd, ino_t ino) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_ino == ino;
+}
+
+}  // namespace
+
+// A clean-up script deletes the journal (or puts a link in its place) while
+// the player runs, and then the player is killed in the middle of a save's
+// pages: the journal that rolls the save back must be there, by its name.
+TEST(JournalQuitado, AJournalRemovedWhileThePlayerRunsIsMadeAgainBeforeAnyPageIsWritten) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(const fs::path& diario, const fs::path& fuera)> antesDelGuardado;
+        bool duranteElFlush;  // removed while its bytes go to disk
+    };
+    const std::vector<Caso> casos = {
+        {"deleted before the save", [](const fs::path& d, const fs::path&) { fs::remove(d); }, false},
+        {"replaced by a link to a file outside",
+         [](const fs::path& d, const fs::path& fuera) {
+             fs::remove(d);
+             WriteFileBytes(fuera / "x.txt", "no se toca");
+             fs::create_symlink(fuera / "x.txt", d);
+         },
+         false},
+        {"deleted while its bytes were flushed", nullptr, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TempDir dir, fuera;
+        const fs::path file = dir / "FA0001.dat";
+        auto fs = journalfixture::Paquete();
+        fs->SetExclusive(true);
+        fs->CommitToFile(file);
+        Store(*fs, "R1.xml", journalfixture::Texto(7000, 1));
+        fs->CommitToFile(file);
+        ASSERT_TRUE(fs->LastCommitJournaled());
+        const auto antes = Image(*fs);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        const ino_t ino = st.st_ino;
+        if (c.antesDelGuardado) c.antesDelGuardado(sfs::JournalPath(file), fuera.path());
+        const auto afuera = Contenido(fuera.path());
+
+        bool quitar = c.duranteElFlush;
+        sfs::JournalIO io;
+        io.pwrite = [&](int fd, const void* data, std::size_t size, uint64_t offset) -> long {
+            if (EsElArchivo(fd, ino)) {  // the kill, in the first write of pages
+                (void)!::pwrite(fd, data, (size / 2) & ~std::size_t{511}, static_cast<off_t>(offset));
+                errno = EIO;
+                return -1;
+            }
+            return ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        };
+        io.sync = [&](int fd) {
+            if (quitar && !EsElArchivo(fd, ino)) {
+                quitar = false;
+                ::unlink(sfs::JournalPath(file).c_str());
+            }
+            return ::fdatasync(fd);
+        };
+        fs->SetJournalIO(io);
+        Store(*fs, "R5.xml", journalfixture::Texto(20000, 5));
+        Store(*fs, "Reactivos.cfg", "R1.xml|1|x|S|0|1||0.5\r\n");
+        EXPECT_THROW(fs->CommitToFile(file), durable::FileError);
+
+        // The crash: the next start finds what is on disk now.
+        TempDir despues;
+        const fs::path copia = despues / "FA0001.dat";
+        fs::copy_file(file, copia);
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(sfs::JournalPath(file))));
+        fs::copy_file(sfs::JournalPath(file), sfs::JournalPath(copia));
+        EXPECT_TRUE(Reopened(copia) == antes);
+        EXPECT_EQ(Contenido(fuera.path()), afuera);
+    }
+}
+
+// tesvar-tool reads the file while its player is in the middle of a save
+// (held up in the flush after its pages): nothing on disk may change under
+// the player, and the tool sees the last complete save.
+TEST(JournalJugador, AToolReadDuringASaveTouchesNothingAndGivesTheLastCompleteSave) {
+    TempDir dir;
+    const fs::path file = dir / "FA0001.dat";
+    auto fs = journalfixture::Paquete();
+    fs->SetExclusive(true);
+    fs->CommitToFile(file);
+    Store(*fs, "R1.xml", journalfixture::Texto(7000, 1));
+    fs->CommitToFile(file);
+    const auto antes = Image(*fs);
+    Store(*fs, "R5.xml", journalfixture::Texto(20000, 5));
+    const auto despues = Image(*fs);
+
+    std::promise<void> enElFlush, sigue;
+    std::shared_future<void> sigueF = sigue.get_future().share();
+    int flushes = 0;
+    sfs::JournalIO io;
+    io.sync = [&](int fd) {
+        if (++flushes == 2) {  // the file's, after its pages
+            enElFlush.set_value();
+            sigueF.wait();
+        }
+        return ::fdatasync(fd);
+    };
+    fs->SetJournalIO(io);
+    std::thread guardado([&] { fs->CommitToFile(file); });
+    enElFlush.get_future().wait();
+
+    const auto archivo = FileBytes(file), diario = FileBytes(sfs::JournalPath(file));
+    EXPECT_EQ(sfs::JudgeJournal(diario, &archivo).kind, sfs::JournalVerdict::Hot);
+    std::string aviso;
+    EXPECT_TRUE(sfs::ReadRolledBack(file, &aviso) == antes);
+    EXPECT_NE(aviso.find("open in a player"), std::string::npos) << aviso;
+    EXPECT_THROW(sfs::RollBackJournal(file), sfs::FileLockedError);
+    EXPECT_TRUE(FileBytes(file) == archivo);
+    EXPECT_TRUE(FileBytes(sfs::JournalPath(file)) == diario);
+    sigue.set_value();
+    guardado.join();
+
+    EXPECT_TRUE(FileBytes(file) == despues);
+    EXPECT_TRUE(sfs::ReadRolledBack(file, &aviso) == despues);
+    EXPECT_NE(aviso.find("open in a player"), std::string::npos) << aviso;
+    fs.reset();
+    EXPECT_TRUE(sfs::ReadRolledBack(file, &aviso) == despues);
+    EXPECT_EQ(aviso, "");
+}
+
+TEST(JournalJugador, AFileItsPlayerHoldsIsNeitherBoundNorRolledBackByAnother) {
+    TempDir dir;
+    const fs::path file = dir / "FA0001.dat";
+    auto jugador = journalfixture::Paquete();
+    jugador->SetExclusive(true);
+    jugador->CommitToFile(file);
+    const auto guardado = Image(*jugador);
+
+    auto segundo = NewContainer();
+    segundo->SetExclusive(true, std::chrono::milliseconds(100));
+    EXPECT_THROW(segundo->OpenFile(file), sfs::FileLockedError);
+    EXPECT_THROW(sfs::RollBackJournal(file), sfs::FileLockedError);
+    // Without exclusive use it is read as its player saved it, and saving
+    // over it is refused.
+    auto lector = NewContainer();
+    lector->OpenFile(file);
+    EXPECT_TRUE(Image(*lector) == guardado);
+    EXPECT_NE(lector->JournalWarning().find("open in a player"), std::string::npos);
+    Store(*lector, "R1.xml", "otro");
+    EXPECT_THROW(lector->CommitToFile(file), sfs::FileLockedError);
+    EXPECT_TRUE(FileBytes(file) == guardado);
+
+    jugador.reset();
+    EXPECT_NO_THROW(segundo->OpenFile(file));
+}
+
+// A whole-file save renames a new file over the old one: the lock must be on
+// the new file before it takes the name, or a second window could slip in.
+TEST(JournalJugador, TheLockPassesToTheNewFileOfAWholeSaveWithoutAGap) {
+    TempDir dir;
+    const fs::path file = dir / "FA0001.dat";
+    auto fs = journalfixture::Paquete();
+    fs->SetExclusive(true);
+    fs->CommitToFile(file);
+    std::atomic<bool> fin{false};
+    std::atomic<int> huecos{0}, intentos{0};
+    std::thread intruso([&] {
+        while (!fin) {
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            ++intentos;
+            struct stat abierto {}, nombre {};
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &abierto) == 0 &&
+                ::stat(file.c_str(), &nombre) == 0 && abierto.st_ino == nombre.st_ino)
+                ++huecos;
+            ::close(fd);
+        }
+    });
+    for (int vuelta = 0; vuelta < 40; ++vuelta) {
+        // A fresh image is written whole.
+        fs->LoadFromBytes(Image(*fs));
+        Store(*fs, "R1.xml", journalfixture::Texto(7000, static_cast<uint32_t>(vuelta)));
+        fs->CommitToFile(file);
+        ASSERT_FALSE(fs->LastCommitJournaled());
+    }
+    fin = true;
+    intruso.join();
+    EXPECT_GT(intentos.load(), 0);
+    EXPECT_EQ(huecos.load(), 0);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
 }

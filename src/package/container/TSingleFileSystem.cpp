@@ -160,14 +160,21 @@ void TSingleFileSystem::SaveToFile(const std::filesystem::path& path) const {
 }
 
 void TSingleFileSystem::OpenFile(const std::filesystem::path& path) {
+    // A lock this container holds on the file already would keep the new
+    // binding out.
+    if (bound_ && bound_->File() == path) bound_.reset();
     auto bound = std::make_unique<TSFSJournaledFile>(path, journalIO_);
+    bound->SetExclusive(exclusive_, lockWait_);
     LoadFromBytes(bound->Open());
     bound->Adopt(file_);
     bound_ = std::move(bound);
 }
 
 void TSingleFileSystem::CommitToFile(const std::filesystem::path& path) {
-    if (!bound_ || bound_->File() != path) bound_ = std::make_unique<TSFSJournaledFile>(path, journalIO_);
+    if (!bound_ || bound_->File() != path) {
+        bound_ = std::make_unique<TSFSJournaledFile>(path, journalIO_);
+        bound_->SetExclusive(exclusive_, lockWait_);
+    }
     bound_->Commit(file_);
 }
 

@@ -4,6 +4,7 @@
 // saving is one write of the buffer as it is.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -94,6 +95,18 @@ public:
     void CommitToFile(const std::filesystem::path& path);
     // Whether the last CommitToFile wrote changed blocks only.
     bool LastCommitJournaled() const { return bound_ && bound_->LastCommitJournaled(); }
+    // From the next OpenFile or CommitToFile on, the file is held locked for
+    // as long as the container is bound to it (sfs::TSFSJournaledFile::
+    // SetExclusive): another process that holds it makes them throw
+    // sfs::FileLockedError once `wait` has passed.
+    void SetExclusive(bool exclusive, std::chrono::milliseconds wait = {}) {
+        exclusive_ = exclusive;
+        lockWait_ = wait;
+    }
+    // What the last OpenFile or CommitToFile found beside the file and set
+    // aside instead of rolling it back (a journal of another file, …), or
+    // could not roll back on disk; empty when nothing.
+    std::string JournalWarning() const { return bound_ ? bound_->Warning() : std::string(); }
     // Seam for tests: the system calls of journaled commits.
     void SetJournalIO(sfs::JournalIO io) {
         journalIO_ = std::move(io);
@@ -185,6 +198,8 @@ private:
     TSFSHugeFile file_;
     std::unique_ptr<sfs::TSFSJournaledFile> bound_;
     sfs::JournalIO journalIO_;
+    bool exclusive_ = false;
+    std::chrono::milliseconds lockWait_{0};
     sfs::TPageFileManager pages_{file_};
     std::unique_ptr<sfs::TSFSCipher> pageKey_;
     sfs::TFreeSpaceManager space_{pages_, nullptr};
