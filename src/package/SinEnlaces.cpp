@@ -90,8 +90,8 @@ std::string LeeTodo(int fd, const fs::path& ruta) {
     return bytes;
 }
 
-// The content of the regular file opened at (dir, nombre); none when it is
-// not one.
+// The content of the regular file opened at (dir, nombre) without following
+// a link there; none when it is not one.
 std::optional<std::string> LeeRegular(int dir, const char* nombre, const fs::path& ruta) {
     Fd fd(::openat(dir, nombre, kLectura));
     if (!fd) {
@@ -155,17 +155,7 @@ void EscribeCompleto(int fd, std::string_view bytes, const fs::path& ruta) {
 
 }  // namespace
 
-std::optional<std::string> Lee(const fs::path& ruta) {
-    Fd fd(::open(ruta.c_str(), kLectura));
-    if (!fd) {
-        if (errno == ENOENT || errno == ELOOP || errno == ENOTDIR || errno == ENXIO || errno == EISDIR)
-            return std::nullopt;
-        throw Error("cannot open " + ruta.string() + ": " + Razon(errno));
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return LeeTodo(fd.get(), ruta);
-}
+std::optional<std::string> Lee(const fs::path& ruta) { return LeeRegular(AT_FDCWD, ruta.c_str(), ruta); }
 
 std::optional<std::string> LeeDentro(const fs::path& carpeta, const fs::path& ruta) {
     const fs::path relativo = ruta.lexically_normal().lexically_relative(carpeta.lexically_normal());
