@@ -1,5 +1,7 @@
 #include "IndicadorGuardado.h"
 
+#include <QEvent>
+
 TIndicadorGuardado::TIndicadorGuardado(QWidget* parent, QRect linea, QRect aviso)
     : QLabel(parent), linea_(linea), aviso_(aviso) {
     setObjectName("lblGuardado");
@@ -32,7 +34,7 @@ void TIndicadorGuardado::Muestra(EstadoGuardado estado, QTime hora) {
             break;
     }
     const bool fallo = estado == EstadoGuardado::Fallo;
-    setGeometry(fallo ? aviso_ : linea_);
+    Coloca();
     setAlignment(fallo ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
     setStyleSheet(QStringLiteral("QLabel { %1 border-radius: 3px; padding: 0px 6px; font-family: 'Liberation Sans'; "
                                  "font-size: %2px; }")
@@ -42,4 +44,49 @@ void TIndicadorGuardado::Muestra(EstadoGuardado estado, QTime hora) {
     setAccessibleDescription(texto);
     show();
     raise();
+}
+
+void TIndicadorGuardado::Evita(QWidget* panel) {
+    if (!panel) return;
+    evitados_.emplace_back(panel);
+    panel->installEventFilter(this);
+}
+
+void TIndicadorGuardado::Coloca() {
+    if (estado_ != EstadoGuardado::Fallo) {
+        setGeometry(linea_);
+        return;
+    }
+    // Above every panel it would cover, never over a button the examinee
+    // must reach; panels are taken from the lowest up, so one moved above
+    // another is checked against those it now meets.
+    QRect r = aviso_;
+    for (bool movido = true; movido;) {
+        movido = false;
+        for (const auto& p : evitados_) {
+            if (!p || p->isHidden() || p->parentWidget() != parentWidget()) continue;
+            const QRect g = p->geometry();
+            if (!r.intersects(g)) continue;
+            r.moveBottom(g.top() - 4);
+            movido = r.top() >= 0;
+        }
+    }
+    if (r.top() < 0) r.moveTop(0);
+    setGeometry(r);
+}
+
+bool TIndicadorGuardado::eventFilter(QObject* objeto, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (estado_ == EstadoGuardado::Fallo) {
+                Coloca();
+                raise();
+            }
+            break;
+        default: break;
+    }
+    return QLabel::eventFilter(objeto, e);
 }

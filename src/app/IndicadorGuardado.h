@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QTime>
+#include <vector>
 
 #include "SesionExamen.h"
 
@@ -17,8 +19,18 @@ public:
     // `hora`: when the last save went through (shown with Guardado).
     void Muestra(EstadoGuardado estado, QTime hora = QTime::currentTime());
     EstadoGuardado Estado() const { return estado_; }
+    // A panel of the same parent that the failure must leave clear (the
+    // finish confirmation and its buttons): while the panel shows, the
+    // failure moves above it, and back when the panel goes.
+    void Evita(QWidget* panel);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
+    void Coloca();
+
     EstadoGuardado estado_ = EstadoGuardado::Ninguno;
     QRect linea_, aviso_;
+    std::vector<QPointer<QWidget>> evitados_;
 };

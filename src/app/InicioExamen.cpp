@@ -5,10 +5,10 @@
 #include <exception>
 #include <map>
 #include <set>
-#include <fstream>
 
 #include "Claves.h"
 #include "MyIniFile.h"
+#include "SinEnlaces.h"
 #include "Win1252.h"
 
 namespace {
@@ -18,7 +18,40 @@ std::string Mayusculas(std::string texto) {
     return texto;
 }
 
+// A vowel of the code page without its accent; other bytes as they are.
+char SinAcento(unsigned char c) {
+    const unsigned char m = win1252::ToUpper(c);
+    if (m >= 0xC0 && m <= 0xC5) return 'A';
+    if (m >= 0xC8 && m <= 0xCB) return 'E';
+    if (m >= 0xCC && m <= 0xCF) return 'I';
+    if ((m >= 0xD2 && m <= 0xD6) || m == 0xD8) return 'O';
+    if (m >= 0xD9 && m <= 0xDC) return 'U';
+    return static_cast<char>(m);
+}
+
 }  // namespace
+
+std::optional<bool> LeeSiNo(std::string valor) {
+    // Written with a UTF-8 editor and encoded raw, "Sí" arrives as two bytes.
+    const std::string desdeUtf8 = win1252::FromUtf8(valor, '\x01');
+    if (desdeUtf8.find('\x01') == std::string::npos) valor = desdeUtf8;
+    const auto blanco = [](unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0; };
+    std::size_t inicio = 0, fin = valor.size();
+    while (inicio < fin && blanco(valor[inicio])) ++inicio;
+    while (fin > inicio && blanco(valor[fin - 1])) --fin;
+    if (fin - inicio >= 2 && valor[inicio] == '"' && valor[fin - 1] == '"') {
+        ++inicio, --fin;
+        while (inicio < fin && blanco(valor[inicio])) ++inicio;
+        while (fin > inicio && blanco(valor[fin - 1])) --fin;
+    }
+    std::string palabra;
+    for (std::size_t i = inicio; i < fin; ++i) palabra += SinAcento(static_cast<unsigned char>(valor[i]));
+    static const std::set<std::string> si = {"S", "SI", "1", "YES", "Y", "TRUE"};
+    static const std::set<std::string> no = {"", "N", "NO", "0", "FALSE"};
+    if (si.count(palabra)) return true;
+    if (no.count(palabra)) return false;
+    return std::nullopt;
+}
 
 bool ConfiguracionBienFormada(const std::vector<std::string>& lineas, const std::string& seccionSello) {
     const std::map<std::string, std::set<std::string>> conocidas = {
@@ -55,8 +88,16 @@ std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpe
         if (ini.ReadString(claves::SeccionSello(), "SELLO", "A") != claves::ValorSello()) return std::nullopt;
         Configuracion c;
         c.institucion = ini.ReadString("CONFIGURACION", "INSTITUCION", "");
-        const std::string bloqueo = Mayusculas(ini.ReadString("CONFIGURACION", "BLOQUEAR_AL_TERMINAR", "N"));
-        c.bloquearAlTerminar = bloqueo == "S" || bloqueo == "SI" || bloqueo == "1";
+        const std::string bloqueo = ini.ReadString("CONFIGURACION", "BLOQUEAR_AL_TERMINAR", "N");
+        if (const auto si = LeeSiNo(bloqueo)) {
+            c.bloquearAlTerminar = *si;
+        } else {
+            // Someone meant to set the lock: a word not understood keeps it on.
+            c.bloquearAlTerminar = true;
+            c.avisos.push_back("El valor «" + win1252::ToUtf8(bloqueo) +
+                               "» de BLOQUEAR_AL_TERMINAR en [CONFIGURACION] no se reconoce (se espera S o N). "
+                               "El examen terminado queda bloqueado; corrija el archivo de configuración.");
+        }
         c.titulo = ini.ReadString("INTERFACE", "TITULO", "");
         c.ficha = ini.ReadString("INTERFACE", "FICHA", "");
         c.nombre = ini.ReadString("INTERFACE", "NOMBRE", "");
@@ -66,7 +107,14 @@ std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpe
             if (ch == '#') ch = '\r';
         // A value nobody would write tells a missing key from an empty one.
         const std::string completa = ini.ReadString("INTERFACE", "PANTALLA_COMPLETA", "\x01");
-        if (completa != "\x01") c.pantallaCompleta = completa == "1";
+        // Blanks only read as no value, as an empty one does.
+        if (completa != "\x01" && completa.find_first_not_of(" \t") != std::string::npos) {
+            c.pantallaCompleta = LeeSiNo(completa);
+            if (!c.pantallaCompleta)
+                c.avisos.push_back("El valor «" + win1252::ToUtf8(completa) +
+                                   "» de PANTALLA_COMPLETA en [INTERFACE] no se reconoce (se espera 1 o 0). "
+                                   "La pantalla se elige según su tamaño; corrija el archivo de configuración.");
+        }
         return c;
     } catch (const std::exception&) {
         return std::nullopt;
@@ -154,18 +202,38 @@ std::filesystem::path ArchivoBloqueo(const std::filesystem::path& carpetaTrabajo
     return carpetaTrabajo / win1252::ToPath("F" + ficha + ".lck");
 }
 
+std::vector<std::filesystem::path> MarcasTerminado(const std::filesystem::path& carpetaTrabajo,
+                                                   const std::filesystem::path& carpetaPrograma,
+                                                   const std::string& ficha) {
+    const auto nombre = win1252::ToPath("F" + ficha + ".fin");
+    return {carpetaTrabajo / nombre, carpetaPrograma / "TERMINADOS" / nombre};
+}
+
+bool HayMarcaTerminado(const std::vector<std::filesystem::path>& marcas) {
+    for (const auto& m : marcas)
+        if (sinenlaces::Existe(m)) return true;
+    return false;
+}
+
+int EscribeMarcasTerminado(const std::vector<std::filesystem::path>& marcas, const std::string& texto) {
+    int escritas = 0;
+    for (const auto& m : marcas) {
+        std::error_code ec;
+        // The program folder's may not be writable: then that mark is not kept.
+        std::filesystem::create_directory(m.parent_path(), ec);
+        escritas += sinenlaces::CreaSiFalta(m, texto);
+    }
+    return escritas;
+}
+
 bool SePuedeGuardar(const std::filesystem::path& estado) {
-    {
-        std::ofstream archivo(estado, std::ios::binary | std::ios::in | std::ios::out);
-        if (!archivo) return false;
-    }
-    const auto prueba = estado.parent_path() / (estado.filename().string() + ".prueba");
-    {
-        std::ofstream nuevo(prueba, std::ios::binary | std::ios::trunc);
-        if (!nuevo) return false;
-    }
-    std::error_code ec;
-    return std::filesystem::remove(prueba, ec) && !ec;
+    // The state file itself, as every save writes it: a link in its place
+    // would carry the saves to its target, so it counts as not writable.
+    if (!sinenlaces::AbreParaEscribir(estado)) return false;
+    // The probe is created exclusively under a name nothing has: whatever
+    // was planted under the usual name, link or file, is neither opened nor
+    // removed.
+    return sinenlaces::AdmiteArchivoNuevo(estado.parent_path(), estado.filename().string() + ".prueba");
 }
 
 bool FichaSegura(const std::string& ficha) {

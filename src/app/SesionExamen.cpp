@@ -267,8 +267,17 @@ void TSesionExamen::Finish() {
         }
     }
     pantalla_.DestruyeForma();
-    // Logged before the last save, so that the state file knows the exam ended.
-    paquetes_.LogEvent("\"MSG08: Termina examen.\",FICHA,PRUEBAT1" + Identificacion());
+    // Logged before the last save, so that the state file knows the exam
+    // ended; the state file's own mark goes with it, and, under the lock,
+    // the marks outside it.
+    const std::string evento = "\"MSG08: Termina examen.\",FICHA,PRUEBAT1" + Identificacion();
+    paquetes_.LogEvent(evento);
+    try {
+        paquetes_.StoreMarcaTerminado(evento + "\r\n");
+    } catch (const std::exception&) {
+        // The log still says it, and the marks outside the file.
+    }
+    if (servicios_.bloqueaAlTerminar && servicios_.marcaTerminado) servicios_.marcaTerminado(evento);
     GuardaAlFinalizar();
     MuestraReporte();
 }

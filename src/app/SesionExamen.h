@@ -82,6 +82,12 @@ struct ServiciosSesion {
     std::function<std::optional<std::vector<std::string>>()> areas;
     // A finished exam opens again read-only (the settings file's choice).
     bool bloqueaAlTerminar = false;
+    // The finished marks kept outside the state file (files the examinee
+    // would have to find and remove as well): whether one of them says the
+    // exam ended, and writing them, with the finish event's text, when the
+    // exam ends under the lock. None: there are no such marks.
+    std::function<bool()> terminadoFuera;
+    std::function<void(const std::string& evento)> marcaTerminado;
 };
 
 // The items the examinee may still want to see before finishing.
@@ -120,7 +126,9 @@ public:
     // After the login: takes up the earlier sittings from the event log of
     // the state file: their time goes on in the clock, the item the examinee
     // was on is the one to open again, and a finished exam, when the
-    // settings lock it, opens read-only.
+    // settings lock it, opens read-only. Finished is what any mark says: the
+    // finish event of the log, the state file's own finished entry, or a
+    // mark outside the state file.
     void Retoma();
     int ReactivoARetomar() const { return retomar_; }
     bool SoloLectura() const { return soloLectura_; }

@@ -15,7 +15,12 @@ void TSesionExamen::Retoma() {
     const std::int64_t segundos = std::min<std::int64_t>(r.segundos, 4000000);
     previo_ = static_cast<uint32_t>(segundos) * tiempo::kSegundo;
     retomar_ = r.ultimoReactivo >= 1 && r.ultimoReactivo <= paquetes_.ItemCount() ? r.ultimoReactivo : 0;
-    soloLectura_ = servicios_.bloqueaAlTerminar && r.terminado;
+    // One flipped byte can take the finish event out of the log, so the
+    // state file keeps a mark of its own, and marks outside it outlive the
+    // file itself: any one of them is enough.
+    soloLectura_ = servicios_.bloqueaAlTerminar &&
+                   (r.terminado || paquetes_.MarcaTerminado() ||
+                    (servicios_.terminadoFuera && servicios_.terminadoFuera()));
     if (previo_ != 0 || soloLectura_) {
         textoReloj_ = tiempo::TextoReloj(previo_);
         pantalla_.MuestraReloj(textoReloj_);

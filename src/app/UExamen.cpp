@@ -18,6 +18,7 @@
 #include "IndicadorGuardado.h"
 #include "MultipleSkinFrame.h"
 #include "Nmalla2.h"
+#include "PanelFinalizar.h"
 #include "SkinFrame.h"
 #include "TecladoExamen.h"
 #include "UFormaReactivo.h"
@@ -51,9 +52,10 @@ const std::vector<std::string> kTeclasCalculadora = {
 
 // The saved indicator: a thin line in the strip between the item area and the
 // menu bar, at its left end where the calculator's usual place leaves it
-// clear; a failure goes over the foot of the item area.
+// clear; a failure goes over the foot of the item area, on its left, where
+// the finish confirmation (from x = 465) and its buttons stay clear of it.
 const QRect kLineaGuardado(160, 540, 300, 15);
-const QRect kAvisoGuardado(164, 488, 600, 44);
+const QRect kAvisoGuardado(160, 472, 296, 64);
 // Milliseconds: the pause after a change before it is saved, and the longest
 // a change waits while changes keep coming.
 constexpr qint64 kEsperaGuardado = 300;
@@ -147,6 +149,9 @@ bool TFExamen::FormCreate() {
         return false;
     }
     config_ = *config;
+    // A value the settings file holds but the program does not understand
+    // is said, not silently taken for another.
+    for (const auto& aviso : config_.avisos) Avisa(TipoAviso::Advertencia, aviso);
     const auto base = carpetaDatosUsuario_.empty() ? CarpetaDatosUsuario() : carpetaDatosUsuario_;
     areas_.clear();
     const auto carpeta = PreparaCarpetaTrabajo(base, config_.institucion, carpetaPrograma_);
@@ -166,6 +171,12 @@ bool TFExamen::FormCreate() {
         s.archivoEstado = [this] { return ArchivoEstadoActual(); };
         s.areas = [this] { return LoadAreaList(); };
         s.bloqueaAlTerminar = config_.bloquearAlTerminar;
+        s.terminadoFuera = [this] {
+            return HayMarcaTerminado(MarcasTerminado(carpetaTrabajo_, carpetaPrograma_, ficha_));
+        };
+        s.marcaTerminado = [this](const std::string& evento) {
+            EscribeMarcasTerminado(MarcasTerminado(carpetaTrabajo_, carpetaPrograma_, ficha_), evento + "\r\n");
+        };
         sesion_ = std::make_unique<TSesionExamen>(*paquetes_, *despachador_, static_cast<PantallaSesion&>(*this),
                                                   avisos_, std::move(s));
     }
@@ -273,8 +284,41 @@ void TFExamen::ConstruyePaneles() {
     GuiaFrame->ScrollBox1->move(20, 60);
     GuiaFrame->SubSkinFrame1->hide();
     GuiaFrame->SubSkinFrame2->hide();
-    construye(FinalizarFrame, "FinalizarFrame", "skin_finalizar_ventana.ini",
-              {"FINALIZAR_ACEPTAR", "FINALIZAR_CANCELAR"}, false, 465, 400, false);
+    {
+        // The finish confirmation is the only way to end the exam and to
+        // close the window: a skin that cannot draw it gives way to a plain
+        // panel, and the screen is built on.
+        TSkinFrame* piel = nullptr;
+        std::optional<std::string> falta;
+        try {
+            construye(piel, "FinalizarFrame", "skin_finalizar_ventana.ini",
+                      {"FINALIZAR_ACEPTAR", "FINALIZAR_CANCELAR"}, false, 465, 400, false);
+            falta = FaltaEnPielFinalizar(*piel);
+            if (falta)
+                Avisa(TipoAviso::Advertencia, "skin_finalizar_ventana.ini " + *falta +
+                                                  ": el panel para finalizar se muestra sin su apariencia.");
+        } catch (const std::exception& e) {
+            Avisa(TipoAviso::Error, e.what());
+            falta = e.what();
+        }
+        if (!falta) {
+            FinalizarFrame = piel;
+        } else {
+            std::string cancelar, aceptar;
+            if (piel)
+                for (const auto& a : piel->SkinForm1->HotAreas()) {
+                    if (a.name == "FINALIZAR_CANCELAR") cancelar = a.text1;
+                    if (a.name == "FINALIZAR_ACEPTAR") aceptar = a.text1;
+                }
+            delete piel;
+            auto* simple = new TPanelFinalizar(Panel1, MenuHorizontalFrame, cancelar, aceptar);
+            simple->OnBoton = [despacha](const std::string& id) { despacha(id, Qt::LeftButton, {}, 0, 0); };
+            simple->hide();
+            simple->move(465, 400);
+            FinalizarFrame = simple;
+        }
+        lblGuardado->Evita(FinalizarFrame);
+    }
     construye(InfoPersonalFrame, "InfoPersonalFrame", "skin_info_personal.ini", {"INFO_PERSONAL_CERRAR"}, true, 345,
               255, false);
     construye(FormularioFrame, "FormularioFrame", "skin_formulario.ini", {}, true, 260, 195, false);

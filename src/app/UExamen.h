@@ -180,7 +180,8 @@ private:
     TSkinFrame* MenuHorizontalFrame = nullptr;
     TSkinFrameMultiple* AyudaInterfazFrame = nullptr;
     TSkinFrameMultiple* GuiaFrame = nullptr;
-    TSkinFrame* FinalizarFrame = nullptr;
+    // The skinned panel, or a plain one when its skin cannot draw it.
+    QWidget* FinalizarFrame = nullptr;
     TSkinFrame* InfoPersonalFrame = nullptr;
     TSkinFrameMultiple* FormularioFrame = nullptr;
     TSkinFrameCalculator* CalculadoraFrame = nullptr;

@@ -2,6 +2,7 @@
 // finish confirmation, and in a finished exam shown read-only.
 #include <QLabel>
 
+#include "IndicadorGuardado.h"
 #include "Nmalla2.h"
 #include "PanelPendientes.h"
 #include "SkinFrame.h"
@@ -26,6 +27,7 @@ void TFExamen::MuestraPendientes(bool visible) {
     if (!pnlPendientes_) {
         pnlPendientes_ = new TPanelPendientes(Panel1);
         pnlPendientes_->OnIr = [this](int numero) { IrAPendiente(numero); };
+        lblGuardado->Evita(pnlPendientes_);
     }
     // Just above the confirmation, as wide as it.
     const QRect confirmacion = FinalizarFrame ? FinalizarFrame->geometry() : QRect(465, 400, 320, 150);

@@ -13,6 +13,7 @@
 #include "Nmalla2.h"
 #include "NumeroTexto.h"
 #include "SfsJournal.h"
+#include "SinEnlaces.h"
 #include "SkinFrame.h"
 #include "TareaTrasMostrarse.h"
 #include "UExamen.h"
@@ -76,6 +77,16 @@ bool TFExamen::Login(std::function<void()> antes) {
         bloqueo_ = std::move(bloqueo);
         paquetes_->SetExclusivo(true);
         if (!std::filesystem::exists(estado)) {
+            // Under the lock a finished exam never starts afresh: its state
+            // file is gone, but a finished mark outside it is not.
+            if (config_.bloquearAlTerminar &&
+                HayMarcaTerminado(MarcasTerminado(carpetaTrabajo_, carpetaPrograma_, ficha_))) {
+                Avisa(TipoAviso::Error, "La ficha " + win1252::ToUtf8(ficha_) +
+                                            " ya terminó su examen, y su archivo de respuestas no está en " +
+                                            TextoRuta(estado.parent_path()) +
+                                            ". No se puede iniciar un examen nuevo; avise al aplicador.");
+                return false;
+            }
             // A journal left beside a state file that is gone belongs to no
             // file: it is set aside and never touches the new copy made
             // below. Beside a file, OpenStateFile rolls it back under the
@@ -264,10 +275,14 @@ void TFExamen::MuestraForma(int tipo, const std::string& stream) {
     if (forma_) return;
     TContextoReactivo contexto;
     contexto.carpetaMedios = CarpetaMedios(carpetaTrabajo_);
-    contexto.fetcher = [](std::string& datos, const std::filesystem::path& ruta) {
+    // No part of a media path below the media folder may be a link: the
+    // examinee owns the folder, and what an item shows comes from it.
+    contexto.fetcher = [carpeta = contexto.carpetaMedios](std::string& datos, const std::filesystem::path& ruta) {
         datos.clear();
         try {
-            return std::filesystem::is_regular_file(ruta) && CargaStream(datos, ruta, {});
+            auto bytes = sinenlaces::LeeDentro(carpeta, ruta);
+            if (bytes) datos = std::move(*bytes);
+            return bytes.has_value();
         } catch (...) {
             return false;
         }

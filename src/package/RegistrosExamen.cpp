@@ -1,6 +1,10 @@
 #include "RegistrosExamen.h"
 
+#include <algorithm>
+#include <charconv>
 #include <exception>
+#include <limits>
+#include <optional>
 
 #include "NumeroTexto.h"
 #include "UUtils.h"
@@ -12,22 +16,35 @@ void TextoIni::Carga(const std::string& texto) {
     bool enSeccion = false;
     std::size_t inicio = 0;
     while (inicio < texto.size()) {
-        std::size_t fin = texto.find('\n', inicio);
+        // CR LF, LF, or a CR alone (its LF lost) ends a line.
+        std::size_t fin = texto.find_first_of("\r\n", inicio);
         if (fin == std::string::npos) fin = texto.size();
         std::string linea = texto.substr(inicio, fin - inicio);
-        inicio = fin + 1;
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        inicio = fin + (texto.compare(fin, 2, "\r\n") == 0 ? 2 : 1);
+        if (linea.empty()) continue;
         if (linea.size() >= 2 && linea.front() == '[' && linea.back() == ']') {
             actual = linea.substr(1, linea.size() - 2);
             enSeccion = true;
-            if (!index_.count(actual)) {
-                index_.emplace(actual, sections_.size());
-                sections_.push_back({actual, {}});
+            if (index_.count(actual)) {
+                std::size_t k = sections_.size() + 1;
+                while (index_.count("SECUENCIA_" + std::to_string(k))) ++k;
+                actual = "SECUENCIA_" + std::to_string(k);
             }
+            index_.emplace(actual, sections_.size());
+            sections_.push_back({actual, {}});
             continue;
         }
         const auto igual = linea.find('=');
-        if (enSeccion && igual != std::string::npos) Write(actual, linea.substr(0, igual), linea.substr(igual + 1));
+        const bool control = std::any_of(linea.begin(), linea.end(), [](unsigned char c) { return c < 0x20 && c != '\t'; });
+        if (igual == std::string::npos || control) {
+            // Neither a header nor a value (or bytes no writer puts in a
+            // line): damage, a lost piece, a broken header. The lines that
+            // follow lost their header: they would be taken for the section
+            // before, overwriting its own values.
+            enSeccion = false;
+            continue;
+        }
+        if (enSeccion) Write(actual, linea.substr(0, igual), linea.substr(igual + 1));
     }
 }
 
@@ -108,6 +125,26 @@ std::string RegistrosExamen::EventosConVisita(int numero, const std::string& nom
     return copia.eventos_.Text();
 }
 
+namespace {
+
+// A value that is wholly a decimal number, as the program writes them; none
+// for anything else (a damaged line, a number beyond int64).
+std::optional<std::int64_t> Numero(const std::string& texto) {
+    std::int64_t n = 0;
+    const char* fin = texto.data() + texto.size();
+    const auto [p, ec] = std::from_chars(texto.data(), fin, n);
+    if (texto.empty() || ec != std::errc() || p != fin) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::int64_t SumaSaturada(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
 ResumenSesiones ResumeSesiones(const TextoIni& eventos) {
     ResumenSesiones r;
     for (const auto& s : eventos.Sections()) {
@@ -117,29 +154,19 @@ ResumenSesiones ResumeSesiones(const TextoIni& eventos) {
         if (numero.empty()) continue;
         // A value that is not a number counts for nothing: the log is the
         // program's own text, and a damaged line must not stop a restart.
-        try {
-            r.ultimoReactivo = std::stoi(numero);
-        } catch (const std::exception&) {
-        }
-        try {
-            const auto t = std::stoll(eventos.Read(s.name, "TIEMPO", "0"));
-            if (t > 0) r.segundos += t;
-        } catch (const std::exception&) {
-        }
+        if (const auto n = Numero(numero); n && *n >= 0 && *n <= std::numeric_limits<int>::max())
+            r.ultimoReactivo = static_cast<int>(*n);
+        if (const auto t = Numero(eventos.Read(s.name, "TIEMPO", "0")); t && *t > 0)
+            r.segundos = SumaSaturada(r.segundos, *t);
     }
     return r;
 }
 
 void RegistrosExamen::LogItemTime(int numero, const std::string& nombre, std::int64_t segundos) {
     const std::string s = "REACTIVO_" + std::to_string(numero);
-    std::int64_t previo = 0;
-    const std::string texto = tiempos_.Read(s, "TIEMPO", "0");
-    try {
-        previo = std::stoll(texto);
-    } catch (const std::exception&) {
-        previo = 0;  // only this class writes the value; it is always a number
-    }
-    tiempos_.Write(s, "TIEMPO", std::to_string(previo + segundos));
+    // Only this class writes the value; it is always a number.
+    const std::int64_t previo = Numero(tiempos_.Read(s, "TIEMPO", "0")).value_or(0);
+    tiempos_.Write(s, "TIEMPO", std::to_string(SumaSaturada(previo, segundos)));
     tiempos_.Write(s, "NOMREACTIVO", nombre);
 }
 

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// The line that stands, in a log text read back, for a piece that could not
+// be read; no writer makes it (the log holds no control characters).
+inline constexpr const char* kLineaIlegible = "\x01ILEGIBLE\x01";
+
 // An INI text held in memory: sections and keys keep their writing order.
 class TextoIni {
 public:
@@ -20,7 +24,12 @@ public:
     };
 
     // Replaces the contents with the sections of an INI text ("[SECTION]"
-    // and "KEY=value" lines, CR LF or LF); other lines are skipped.
+    // and "KEY=value" lines, ending in CR LF, LF or CR). Read as a log whose
+    // text may be damaged: after a line that is neither (kLineaIlegible, a
+    // broken header, garbage), lines belong to no section until the next
+    // header, since the header they followed is lost; a section name met
+    // again is a second section (kept under the first free "SECUENCIA_<n>"
+    // name), not more lines of the first. Empty lines are skipped.
     void Carga(const std::string& texto);
     const std::vector<Section>& Sections() const { return sections_; }
     bool HasSection(const std::string& section) const;
@@ -50,7 +59,7 @@ public:
                       const std::string& formulario, const std::string& calculadora,
                       const std::string& usaCalculadora, const std::string& comoResponder,
                       std::int64_t segundos);
-    // Adds the seconds to the item's accumulated TIEMPO.
+    // Adds the seconds to the item's accumulated TIEMPO (held at INT64_MAX).
     void LogItemTime(int numero, const std::string& nombre, std::int64_t segundos);
     // Keeps the item's last score.
     void LogItemScore(int numero, const std::string& nombre, double calificacion);
@@ -78,10 +87,15 @@ private:
     TextoIni calificaciones_;
 };
 
-// What the event log tells of the sittings it holds.
+// What the event log tells of the sittings it holds. A damaged log tells what
+// its readable sections hold: a TIEMPO or NUMREACTIVO that is not wholly a
+// number counts for nothing, and the sum stops at INT64_MAX.
 struct ResumenSesiones {
     std::int64_t segundos = 0;  // the TIEMPO of every item visit, summed
     int ultimoReactivo = 0;     // NUMREACTIVO of the last visit; 0 when none
     bool terminado = false;     // an event records the end of the exam
 };
 ResumenSesiones ResumeSesiones(const TextoIni& eventos);
+
+// a + b, held at the int64 limits instead of overflowing.
+std::int64_t SumaSaturada(std::int64_t a, std::int64_t b);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Archivos.h"
+#include "SinEnlaces.h"
 
 namespace {
 
@@ -24,9 +24,11 @@ Resultado Carga(std::string& stream, const std::filesystem::path& path, std::str
             return Resultado::NoEncontrado;
         }
     } else {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) return Resultado::NoEncontrado;
-        stream = archivos::LeeArchivo(path);
+        // Media files sit in a folder the examinee owns: a link there is
+        // not a media file, and its target is never read.
+        auto bytes = sinenlaces::Lee(path);
+        if (!bytes) return Resultado::NoEncontrado;
+        stream = std::move(*bytes);
     }
     DescifraMedia(stream, clave);
     return Resultado::Cargado;

@@ -28,7 +28,9 @@ void CifraMedia(std::string& bytes, std::string_view key);
 // `fetcher` when it is set, otherwise from disk; then deciphers it with
 // `clave`, the media key (empty for plain media). The key is always handed in:
 // nothing here keeps it between calls. Reports false, with an empty stream, when the
-// file is missing, the fetcher does not find it, or reading fails.
+// file is missing, the fetcher does not find it, or reading fails. From disk,
+// a symbolic link (or anything else that is not a regular file) under the
+// name counts as missing: its target is never read.
 bool CargaStream(std::string& stream, const std::filesystem::path& path, std::string_view clave,
                  const TResourceFetcher& fetcher = nullptr);
 

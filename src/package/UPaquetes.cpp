@@ -1,9 +1,13 @@
 #include "UPaquetes.h"
 
+#include <set>
+
 #include "DurableFile.h"
 #include "NumeroTexto.h"
 #include "ResumenCalificaciones.h"
+#include "SfsError.h"
 #include "SfsFormat.h"
+#include "SinEnlaces.h"
 #include "TSFSFileStream.h"
 #include "TSingleFileSystem.h"
 #include "Win1252.h"
@@ -58,6 +62,12 @@ void EscribeEntrada(TSingleFileSystem& fs, const std::string& nombre, const std:
     entrada.LoadFromStream(fuente);
 }
 
+// A name that may become one file-system name below the media folder.
+bool NombreExportable(const std::string& nombre) {
+    if (nombre.empty() || nombre == "." || nombre == "..") return false;
+    return nombre.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+}
+
 // Every attribute: ordinary files, folders and the rest.
 constexpr uint32_t kTodosLosAtributos = sfs::kAttrReadOnly | sfs::kAttrHidden | sfs::kAttrSystem |
                                         sfs::kAttrVolume | sfs::kAttrDirectory | sfs::kAttrArchive;
@@ -106,7 +116,7 @@ bool TFPaquetes::AbrePaquete(const std::string& password, const std::function<vo
         // The log of earlier sittings; an unreadable one is no reason to
         // keep the examinee out of his answers.
         try {
-            if (paquete_->FileExists(kSecuencia)) registros_.RetomaEventos(LeeEntrada(*paquete_, kSecuencia));
+            if (paquete_->FileExists(kSecuencia)) registros_.RetomaEventos(LeeTextoLegible(*paquete_, kSecuencia));
         } catch (const std::exception&) {
         }
     }
@@ -122,7 +132,56 @@ bool TFPaquetes::OpenMedia(const std::string* stream, const std::string& passwor
 
 bool TFPaquetes::ExportMedia(const std::filesystem::path& folder) {
     if (!media_) return false;
-    media_->ExportFiles("*.*", folder, TSingleFileSystem::emChanged, true, kTodosLosAtributos);
+    // The media folder belongs to the examinee: each file is reached below
+    // it without following a link, so a link planted under a media name (or
+    // a folder's) is replaced by the file, and its target is never written.
+    struct Pendiente {
+        std::string carpeta;             // container path: "" or ending in a backslash
+        std::filesystem::path relativa;  // below `folder`
+    };
+    std::vector<Pendiente> carpetas{{"", {}}};
+    std::set<std::string> vistas, escritas;  // folder paths listed, files written
+    std::vector<std::string> problemas;
+    while (!carpetas.empty()) {
+        const Pendiente actual = carpetas.back();
+        carpetas.pop_back();
+        TSearchRec rec;
+        for (int rc = media_->FindFirst(actual.carpeta + "*", kTodosLosAtributos, rec); rc == 0;
+             rc = media_->FindNext(rec)) {
+            const std::string entrada = actual.carpeta + rec.Name;
+            if (!NombreExportable(rec.Name)) {
+                problemas.push_back("'" + entrada + "': its path leaves the target folder");
+                continue;
+            }
+            const auto relativa = actual.relativa / win1252::ToPath(rec.Name);
+            if (rec.Attr & sfs::kAttrDirectory) {
+                // A folder whose parents loop would be listed without end.
+                if (vistas.insert(win1252::ToUpper(entrada)).second && vistas.size() < 100000)
+                    carpetas.push_back({entrada + "\\", relativa});
+                continue;
+            }
+            if (!escritas.insert(relativa.lexically_normal().string()).second) {
+                problemas.push_back("'" + entrada + "': another entry has the same name");
+                continue;
+            }
+            try {
+                TSFSFileStream stream(*media_, entrada, fmSFSOpenRead);
+                // One cut short by a full disk at an earlier login has another size.
+                const auto tamano = sinenlaces::TamanoDentro(folder, relativa);
+                if (tamano && static_cast<int64_t>(*tamano) == stream.GetSize()) continue;
+                sinenlaces::EscribeDentro(folder, relativa, stream.ReadAll());
+            } catch (const std::exception& e) {
+                problemas.push_back("'" + entrada + "': " + e.what());
+            }
+        }
+        media_->FindClose(rec);
+    }
+    if (!problemas.empty()) {
+        std::string texto = "TFPaquetes.ExportMedia - " + std::to_string(problemas.size()) +
+                            (problemas.size() == 1 ? " entry" : " entries") + " not exported:";
+        for (const auto& p : problemas) texto += "\n  " + p;
+        throw ESFSError(texto);
+    }
     return true;
 }
 
@@ -185,12 +244,19 @@ bool TFPaquetes::StoreItem(const std::string& stream, int numero) {
 
 bool TFPaquetes::StoreRegistros(const std::string& texto) {
     if (!paqueteAbierto_) return false;
-    if (!paquete_->FileExists(kSecuencia)) {
-        TMemoryStream fuente(texto);
-        TSFSFileStream(*paquete_, kSecuencia, fmSFSCreate).LoadFromStream(fuente);
-    } else {
-        EscribeEntrada(*paquete_, kSecuencia, texto);
+    if (paquete_->FileExists(kSecuencia)) {
+        try {
+            EscribeEntrada(*paquete_, kSecuencia, texto);
+            return true;
+        } catch (const std::exception&) {
+            // A log whose first page does not read cannot even be opened to
+            // be rewritten: it is replaced by a new entry on new pages, so
+            // that the next sitting reads it sound.
+            if (!paquete_->DeleteFile(kSecuencia)) throw;
+        }
     }
+    TMemoryStream fuente(texto);
+    TSFSFileStream(*paquete_, kSecuencia, fmSFSCreate).LoadFromStream(fuente);
     return true;
 }
 

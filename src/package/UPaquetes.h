@@ -23,6 +23,12 @@
 
 class TSingleFileSystem;
 
+// The text of an entry as far as its pages can be read: a data page that does
+// not read (a wrong checksum, damage) costs only the lines it touches; the
+// line it cut short goes, and a kLineaIlegible line stands where it was.
+// Throws when the entry cannot be opened at all.
+std::string LeeTextoLegible(TSingleFileSystem& fs, const std::string& nombre);
+
 // SavePackage refused to write: the package in memory did not open, so
 // writing it would put a damaged or empty image over the examinee's file.
 class PaqueteNoAbierto : public std::runtime_error {
@@ -66,7 +72,9 @@ public:
     // Writes every media file, through all subfolders, into `folder`, each
     // whole or not at all; a file already there is kept when its size is its
     // entry's and written again otherwise (one cut short by a full disk at an
-    // earlier login). False when no media package is open; throws ESFSError
+    // earlier login). No symbolic link is followed: a link under a media
+    // name, a subfolder's or the folder's own is replaced, its target left
+    // untouched. False when no media package is open; throws ESFSError
     // naming the files that could not be written.
     bool ExportMedia(const std::filesystem::path& folder);
 
@@ -122,6 +130,14 @@ public:
     // earlier sittings. False when no package is open; container errors
     // pass to the caller.
     bool StoreRegistros(const std::string& texto);
+    // The finished mark: an entry of its own, written with the finish beside
+    // the event log, so that the end of the exam survives damage to the log.
+    // MarcaTerminado tells whether the open package holds it (a package from
+    // before the mark existed holds none); StoreMarcaTerminado writes it,
+    // with the finish event's text, into the package image. False when no
+    // package is open; container errors pass to the caller.
+    bool MarcaTerminado() const;
+    bool StoreMarcaTerminado(const std::string& texto);
 
     // The score table of the area lines ("name,first,last,score"); the area
     // lines are changed in place. Conversion errors pass to the caller.

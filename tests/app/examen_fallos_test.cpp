@@ -11,13 +11,18 @@
 #include <QLineEdit>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <map>
 
+#include "ArbolArchivos.h"
 #include "BloqueoExclusivo.h"
 #include "Claves.h"
+#include "PaginasEntrada.h"
+#include "RegistrosExamen.h"
 #include "SfsJournal.h"
 #include "TSingleFileSystem.h"
+#include "TiempoExamen.h"
 #include "UPaquetes.h"
 #include "examen_fixture.h"
 #include "uSimpleCrypt.h"
@@ -276,6 +281,168 @@ TEST_F(Fallos, AMediaFileCutShortIsExportedAgainAtTheNextLogin) {
     ASSERT_TRUE(inicioCorrecto);
     EXPECT_EQ(testsupport::ReadFileBytes(archivos[0]), entero);
     EXPECT_EQ(fs::last_write_time(archivos[1]), intacto - std::chrono::hours(1));
+}
+
+// The working folder belongs to the examinee: links he plants where the
+// window reads or writes (the save check's probe, the media, the state file
+// itself) are never followed, and their targets keep every byte.
+TEST_F(Fallos, PlantedLinksInTheWorkingFolderAreNeverFollowed) {
+    TempDir fuera;
+    const struct {
+        const char* caso;
+        std::function<void(const fs::path& trabajo, const fs::path& medio, const fs::path& fuera)> planta;
+        bool entra;
+    } casos[] = {
+        {"the probe's name a link to the examinee's own state file",
+         [](const fs::path& t, const fs::path&, const fs::path&) {
+             fs::create_symlink(t / "FA0001.dat", t / "FA0001.dat.prueba");
+         },
+         true},
+        {"the probe's name a link to a file outside",
+         [](const fs::path& t, const fs::path&, const fs::path& f) {
+             fs::create_symlink(f / "ajeno.txt", t / "FA0001.dat.prueba");
+         },
+         true},
+        {"a media file's name a link to a file outside",
+         [](const fs::path&, const fs::path& m, const fs::path& f) {
+             fs::remove(m);
+             fs::create_symlink(f / "ajeno.txt", m);
+         },
+         true},
+        {"the media folder a link to a folder outside",
+         [](const fs::path& t, const fs::path&, const fs::path& f) {
+             fs::remove_all(t / "DATOS_TEMP");
+             fs::create_directory_symlink(f, t / "DATOS_TEMP");
+         },
+         true},
+        {"the state file a link to a file outside",
+         [](const fs::path& t, const fs::path&, const fs::path& f) {
+             fs::remove(t / "FA0001.dat");
+             fs::create_symlink(f / "ajeno.txt", t / "FA0001.dat");
+         },
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        fs::remove_all(datos / "TESVAR");
+        fs::remove_all(fuera.path());
+        fs::create_directories(fuera.path());
+        testsupport::WriteFileBytes(fuera / "ajeno.txt", "archivo ajeno");
+        fs::path medio;
+        std::string bytesMedio;
+        {
+            auto examen = Abre("A0001");
+            ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
+            examen->Despachador().DispatchCommand("AYUDA_CERRAR");
+            Celda(*examen, 1);
+            Celda(*examen, 2);
+            for (const auto& e : fs::directory_iterator(Trabajo() / "DATOS_TEMP"))
+                if (e.is_regular_file()) medio = e.path();
+        }
+        ASSERT_FALSE(medio.empty());
+        bytesMedio = testsupport::ReadFileBytes(medio);
+        const std::string estadoAntes = testsupport::ReadFileBytes(Trabajo() / "FA0001.dat");
+        c.planta(Trabajo(), medio, fuera.path());
+        const auto antesFuera = testsupport::ListaArbol(fuera.path());
+
+        avisos.avisos.clear();
+        auto examen = Abre("A0001");
+        EXPECT_EQ(inicioCorrecto, c.entra) << ::testing::PrintToString(Textos());
+        EXPECT_EQ(testsupport::ListaArbol(fuera.path()), antesFuera) << "nothing outside the folder was touched";
+        if (!c.entra) {
+            EXPECT_TRUE(Dice("No se pueden guardar las respuestas de la ficha A0001")) << ::testing::PrintToString(Textos());
+            continue;
+        }
+        EXPECT_EQ(testsupport::ReadFileBytes(Trabajo() / "FA0001.dat"), estadoAntes) << "the state file is whole";
+        EXPECT_EQ(examen->Paquetes().ItemStatus(1), "1");
+        // The media are regular files again, with their own bytes.
+        EXPECT_FALSE(fs::is_symlink(Trabajo() / "DATOS_TEMP"));
+        EXPECT_FALSE(fs::is_symlink(medio));
+        EXPECT_EQ(testsupport::ReadFileBytes(medio), bytesMedio);
+    }
+}
+
+// The item's media are read through the window without following a link: a
+// media name that became a link after the export shows nothing of its
+// target, while the media file itself reads.
+TEST_F(Fallos, TheWindowReadsNoMediaThroughALink) {
+    auto examen = AbreSinGuia("A0001", 6);
+    ASSERT_NE(examen, nullptr);
+    Celda(*examen, 1);
+    ASSERT_NE(examen->FormaActual(), nullptr);
+    const auto& contexto = examen->FormaActual()->Contexto();
+    ASSERT_TRUE(contexto.fetcher);
+    fs::path medio;
+    for (const auto& e : fs::directory_iterator(contexto.carpetaMedios))
+        if (e.is_regular_file()) medio = e.path();
+    ASSERT_FALSE(medio.empty());
+    const std::string propio = testsupport::ReadFileBytes(medio);
+    std::string leido;
+    ASSERT_TRUE(contexto.fetcher(leido, medio));
+    EXPECT_EQ(leido, propio);
+
+    TempDir fuera;
+    testsupport::WriteFileBytes(fuera / "ajeno.png", "archivo ajeno");
+    fs::remove(medio);
+    fs::create_symlink(fuera / "ajeno.png", medio);
+    EXPECT_FALSE(contexto.fetcher(leido, medio));
+    EXPECT_TRUE(leido.empty());
+    fs::remove(medio);
+    fs::create_directories(contexto.carpetaMedios / "sub");
+    testsupport::WriteFileBytes(fuera / "foto.png", "archivo ajeno");
+    fs::remove(contexto.carpetaMedios / "sub");
+    fs::create_directory_symlink(fuera.path(), contexto.carpetaMedios / "sub");
+    EXPECT_FALSE(contexto.fetcher(leido, contexto.carpetaMedios / "sub" / "foto.png"));
+}
+
+// A damaged page of the event log, the first (which the log's opening reads)
+// or the last, costs the clock only the sections on it: the exam goes on from
+// the time the rest holds, and the next save writes the log back whole.
+TEST_F(Fallos, ADamagedEventLogPageCostsTheClockOnlyItsOwnSections) {
+    for (const bool primera : {true, false}) {
+        SCOPED_TRACE(primera ? "first page" : "last page");
+        fs::remove_all(datos / "TESVAR");
+        fs::path estado;
+        int64_t total = 0;
+        {
+            auto examen = AbreSinGuia("A0001", 6);
+            ASSERT_NE(examen, nullptr);
+            // Enough visits for a log of several pages, a minute each.
+            for (int vuelta = 0; vuelta < 60; ++vuelta) {
+                Celda(*examen, 1 + vuelta % 2);
+                ahora += 60 * 999;
+            }
+            Celda(*examen, 3);
+            estado = examen->ArchivoEstadoActual();
+        }
+        std::string imagen = testsupport::ReadFileBytes(estado);
+        {
+            TFPaquetes sano;
+            ASSERT_TRUE(sano.OpenPackage(&imagen, claves::PasswordPaquete()));
+            total = ResumeSesiones(sano.Registros().Eventos()).segundos;
+        }
+        const auto paginas = testsupport::PaginasDeEntrada(imagen, claves::PasswordPaquete(), "Secuencia.txt");
+        ASSERT_GE(paginas.datos.size(), 2u);
+        imagen[(primera ? paginas.datos.front() : paginas.datos.back()) + 32 + 7] ^= 0x10;
+        testsupport::WriteFileBytes(estado, imagen);
+
+        auto examen = AbreSinGuia("A0001", 6);
+        ASSERT_NE(examen, nullptr);
+        const int64_t segundos = ResumeSesiones(examen->Paquetes().Registros().Eventos()).segundos;
+        EXPECT_GT(segundos, 0) << "the clock does not start again from zero";
+        EXPECT_LT(segundos, total);
+        EXPECT_EQ(examen->TextoReloj(), tiempo::TextoReloj(static_cast<uint32_t>(segundos) * tiempo::kSegundo));
+        Celda(*examen, 4);
+        const std::string guardado = testsupport::ReadFileBytes(estado);
+        TSingleFileSystem contenedor(claves::PasswordPaquete());
+        contenedor.LoadFromBytes(std::vector<uint8_t>(guardado.begin(), guardado.end()));
+        std::string log;
+        ASSERT_NO_THROW(log = TSFSFileStream(contenedor, "Secuencia.txt", fmSFSOpenRead).ReadAll())
+            << "the log is written back whole";
+        TextoIni releido;
+        releido.Carga(log);
+        EXPECT_GE(ResumeSesiones(releido).segundos, segundos);
+    }
 }
 
 // Without the SKINS folder the start-up says so and the window can still be

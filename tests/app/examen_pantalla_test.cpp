@@ -70,8 +70,9 @@ class PantallaExamen : public ExamenDemo {};
 
 // Each skin file in turn is damaged in two ways: a picture it names is gone,
 // or a hot area is not a rectangle. The error is shown, the panels before it
-// are on the screen, the damaged one and the later ones are not, no command
-// of the panels that are there fails, and the window closes.
+// are on the screen, the damaged one and the later ones are not (but for the
+// finish panel, which is drawn plain), no command of the panels that are
+// there fails, and the window closes.
 TEST_F(PantallaExamen, AfterASkinErrorTheWindowOpensAsFarAsBuiltAndCloses) {
     TempDir copia;
     fs::copy(Programa(), copia.path(), fs::copy_options::recursive);
@@ -115,13 +116,17 @@ TEST_F(PantallaExamen, AfterASkinErrorTheWindowOpensAsFarAsBuiltAndCloses) {
                 testsupport::WriteFileBytes(ini, conAreaRota);
             avisos.avisos.clear();
             auto examen = Abre("", copia.path());
-            EXPECT_TRUE(inicioCorrecto);
+            // The finish panel is the one way out of the exam: its skin's
+            // error gives a plain panel, and the start-up goes on to the
+            // login (which this test leaves unanswered).
+            const bool sigue = std::string(pieles[danada].archivo) == "skin_finalizar_ventana.ini";
+            EXPECT_EQ(inicioCorrecto, !sigue);
             ASSERT_EQ(avisos.avisos.size(), 1u) << ::testing::PrintToString(Textos());
             EXPECT_EQ(avisos.avisos[0].tipo, TipoAviso::Error);
 
             for (size_t i = 0; i < std::size(pieles); ++i) {
                 if (!pieles[i].marco) continue;
-                EXPECT_EQ(pieles[i].marco(*examen) != nullptr, i < danada) << pieles[i].archivo;
+                EXPECT_EQ(pieles[i].marco(*examen) != nullptr, i < danada || sigue) << pieles[i].archivo;
             }
             if (!pieles[danada].marco) {
                 auto* formulario = dynamic_cast<TSkinFrameMultiple*>(examen->PanelDe(Panel::Formulario));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
+#include "ArbolArchivos.h"
 #include "Claves.h"
 #include "InicioExamen.h"
 #include "TestPaths.h"
@@ -35,19 +37,69 @@ TEST(Configuracion, ReadOnlyWithTheInstallationsStamp) {
     EXPECT_EQ(c->pantallaCompleta, std::nullopt);  // not asked: left to the screen
 }
 
-// The full-screen setting is a known key of [INTERFACE]; only "1" turns it on.
-TEST(Configuracion, TheFullScreenSettingIsReadAndOffUnlessOne) {
-    // Empty reads as not set: the choice is left to the screen.
-    for (const auto& [valor, completa] : {std::pair<const char*, std::optional<bool>>{"1", true}, {"0", false},
-                                          {"", std::nullopt}, {"si", false}}) {
+// The yes/no settings read as people write them: blanks and quotes around
+// the value, any case, accents or none ("Sí" in the code page or in UTF-8);
+// a word not understood is told to the supervisor, never silently taken for
+// "no". The lock stays on then; the screen mode is left to the screen.
+TEST(Configuracion, YesNoSettingsReadAsWrittenAndAnUnknownWordIsSaid) {
+    using std::nullopt;
+    const struct {
+        const char* valor;                  // as written after "=" (Windows-1252)
+        bool bloqueo;                       // BLOQUEAR_AL_TERMINAR
+        std::optional<bool> completa;       // PANTALLA_COMPLETA
+        bool aviso;                         // each key's value told as not understood
+    } casos[] = {
+        {"S", true, true, false},
+        {"s", true, true, false},
+        {"S\xed", true, true, false},           // "Sí"
+        {"S\xcd", true, true, false},           // "SÍ"
+        {"S\xc3\xad", true, true, false},       // "Sí" in UTF-8
+        {"SI", true, true, false},
+        {"YES", true, true, false},
+        {"y", true, true, false},
+        {"true", true, true, false},
+        {"1", true, true, false},
+        {"S ", true, true, false},
+        {" S", true, true, false},
+        {"\t s\xed  ", true, true, false},
+        {"\"S \"", true, true, false},
+        {"N", false, false, false},
+        {"No", false, false, false},
+        {"0", false, false, false},
+        {"FALSE", false, false, false},
+        {" n ", false, false, false},
+        {"", false, nullopt, false},             // empty: the key as if missing
+        {"   ", false, nullopt, false},
+        {"quiz\xe1", true, nullopt, true},
+        {"SS", true, nullopt, true},
+        {"2", true, nullopt, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("value \"") + c.valor + "\"");
         testsupport::TempDir programa;
         SaveListCrypt(programa / "Tesvar0.dat", claves::Claves().ClaveInicio,
-                      {"[" + claves::SeccionSello() + "]", "SELLO=" + claves::ValorSello(), "[INTERFACE]",
-                       std::string("PANTALLA_COMPLETA=") + valor});
-        const auto c = LeeConfiguracion(programa.path());
-        ASSERT_TRUE(c) << valor;
-        EXPECT_EQ(c->pantallaCompleta, completa) << valor;
+                      {"[" + claves::SeccionSello() + "]", "SELLO=" + claves::ValorSello(), "[CONFIGURACION]",
+                       std::string("BLOQUEAR_AL_TERMINAR=") + c.valor, "[INTERFACE]",
+                       std::string("PANTALLA_COMPLETA=") + c.valor});
+        const auto config = LeeConfiguracion(programa.path());
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->bloquearAlTerminar, c.bloqueo);
+        EXPECT_EQ(config->pantallaCompleta, c.completa);
+        ASSERT_EQ(config->avisos.size(), c.aviso ? 2u : 0u) << ::testing::PrintToString(config->avisos);
+        if (c.aviso) {
+            EXPECT_NE(config->avisos[0].find("BLOQUEAR_AL_TERMINAR"), std::string::npos);
+            EXPECT_NE(config->avisos[0].find("queda bloqueado"), std::string::npos);
+            EXPECT_NE(config->avisos[1].find("PANTALLA_COMPLETA"), std::string::npos);
+        }
     }
+    // Missing keys: no lock, the screen decides, nothing to tell.
+    testsupport::TempDir programa;
+    EscribeConfiguracion(programa.path(), claves::ValorSello());
+    const auto config = LeeConfiguracion(programa.path());
+    ASSERT_TRUE(config);
+    EXPECT_FALSE(config->bloquearAlTerminar);
+    EXPECT_EQ(config->pantallaCompleta, nullopt);
+    EXPECT_TRUE(config->avisos.empty());
 }
 
 // The file is judged as text, not by its values (an empty institution is
@@ -140,6 +192,90 @@ TEST(CarpetaDeTrabajo, OnlyPlainStudentNumbersBecomeFileNames) {
     for (const char* bien : {"12345", "A1B", "\xD1" "O\xD1" "O"}) EXPECT_TRUE(FichaSegura(bien)) << bien;
     for (const char* mal : {"", "..", "a/b", "a\\b", "x|y", "a b", "C:", "\x01"}) EXPECT_FALSE(FichaSegura(mal)) << mal;
     EXPECT_EQ(ArchivoEstado("/w", "123").filename(), "F123.dat");
+}
+
+// The save check writes and removes a probe beside the state file. Whatever
+// the examinee planted under the probe's name is never opened or removed, so
+// no link carries the probe to a file: the target keeps every byte. A state
+// file that is itself a link is not saved through (its target would be).
+TEST(CarpetaDeTrabajo, TheSaveCheckNeverFollowsAPlantedLink) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* caso;
+        std::function<void(const fs::path& estado, const fs::path& fuera)> planta;
+        bool sePuede;
+    } casos[] = {
+        {"nothing planted", [](const fs::path&, const fs::path&) {}, true},
+        {"the probe's name a link to a file outside the folder",
+         [](const fs::path& e, const fs::path& f) { fs::create_symlink(f / "ajeno.txt", e.string() + ".prueba"); },
+         true},
+        {"the probe's name a link to the examinee's own state file",
+         [](const fs::path& e, const fs::path&) { fs::create_symlink(e, e.string() + ".prueba"); }, true},
+        {"the probe's name a dangling link outside",
+         [](const fs::path& e, const fs::path& f) { fs::create_symlink(f / "nuevo.txt", e.string() + ".prueba"); },
+         true},
+        {"the probe's name an ordinary file left over",
+         [](const fs::path& e, const fs::path&) { testsupport::WriteFileBytes(e.string() + ".prueba", "resto"); },
+         true},
+        {"the state file itself a link to a file outside",
+         [](const fs::path& e, const fs::path& f) {
+             fs::remove(e);
+             fs::create_symlink(f / "ajeno.txt", e);
+         },
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        testsupport::TempDir trabajo, fuera;
+        const fs::path estado = trabajo / "FA0001.dat";
+        testsupport::WriteFileBytes(estado, "respuestas del examinado");
+        testsupport::WriteFileBytes(fuera / "ajeno.txt", "archivo ajeno");
+        c.planta(estado, fuera.path());
+        const auto antesTrabajo = testsupport::ListaArbol(trabajo.path());
+        const auto antesFuera = testsupport::ListaArbol(fuera.path());
+
+        EXPECT_EQ(SePuedeGuardar(estado), c.sePuede);
+        EXPECT_EQ(testsupport::ListaArbol(trabajo.path()), antesTrabajo) << "the folder is as it was";
+        EXPECT_EQ(testsupport::ListaArbol(fuera.path()), antesFuera) << "nothing outside was touched";
+    }
+}
+
+// The finished marks outside the state file: beside it in the working folder
+// and in the program folder's TERMINADOS folder; each written only where
+// nothing has its name, never through a link, and any of them is a mark.
+TEST(CarpetaDeTrabajo, FinishedMarksAreNewFilesAndAnyOneOfThemCounts) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir trabajo, programa, fuera;
+    const auto marcas = MarcasTerminado(trabajo.path(), programa.path(), "A0001");
+    ASSERT_EQ(marcas.size(), 2u);
+    EXPECT_EQ(marcas[0], trabajo / "FA0001.fin");
+    EXPECT_EQ(marcas[1], programa / "TERMINADOS" / "FA0001.fin");
+    EXPECT_FALSE(HayMarcaTerminado(marcas));
+
+    EXPECT_EQ(EscribeMarcasTerminado(marcas, "fin\r\n"), 2);
+    EXPECT_TRUE(HayMarcaTerminado(marcas));
+    for (const auto& m : marcas) EXPECT_EQ(testsupport::ReadFileBytes(m), "fin\r\n");
+    for (const auto& m : marcas) {
+        fs::remove(m);
+        EXPECT_TRUE(HayMarcaTerminado(marcas)) << "the other mark still says it";
+        EXPECT_EQ(EscribeMarcasTerminado(marcas, "otra vez"), 2);
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(marcas[1]), "otra vez");
+
+    // A link planted under a mark's name is a mark, and is not written through.
+    for (const auto& m : marcas) fs::remove(m);
+    testsupport::WriteFileBytes(fuera / "ajeno.txt", "ajeno");
+    fs::create_symlink(fuera / "ajeno.txt", marcas[0]);
+    EXPECT_TRUE(HayMarcaTerminado(marcas));
+    EXPECT_EQ(EscribeMarcasTerminado(marcas, "fin"), 2);
+    EXPECT_EQ(testsupport::ReadFileBytes(fuera / "ajeno.txt"), "ajeno");
+
+    // A program folder that cannot take the mark leaves the working folder's.
+    testsupport::TempDir otro;
+    testsupport::WriteFileBytes(otro / "TERMINADOS", "un archivo en el lugar de la carpeta");
+    const auto sinInstalacion = MarcasTerminado(trabajo.path(), otro.path(), "A0002");
+    EXPECT_EQ(EscribeMarcasTerminado(sinInstalacion, "fin"), 1);
+    EXPECT_TRUE(HayMarcaTerminado(sinInstalacion));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "Claves.h"
+#include "SinEnlaces.h"
 #include "TestPaths.h"
 #include "UCargaCrypt.h"
 
@@ -116,4 +120,70 @@ TEST_F(MediaLoading, TextEndsEveryLineWithCRLF) {
         EXPECT_EQ(CargaTexto(path, clave), c.text) << c.name;
     }
     EXPECT_EQ(CargaTexto(dir / "missing.txt", clave), "");
+}
+
+// The media folder belongs to the examinee: a link under a media name (or a
+// folder's) is not a media file, and its target is never read; a pipe under
+// a media name does not hang the exam.
+TEST(MediaSinEnlaces, APlantedLinkOrPipeIsNotReadAsMedia) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* caso;
+        std::function<void(const fs::path& medios, const fs::path& fuera)> planta;
+        bool seLee;  // the media name reads as the media file
+    } casos[] = {
+        {"a regular media file", [](const fs::path& m, const fs::path&) {
+             testsupport::WriteFileBytes(m / "sub" / "foto.png", "propia");
+         }, true},
+        {"a link under the media name",
+         [](const fs::path& m, const fs::path& f) { fs::create_symlink(f / "ajeno.png", m / "sub" / "foto.png"); },
+         false},
+        {"a link to another media file of the folder",
+         [](const fs::path& m, const fs::path&) {
+             testsupport::WriteFileBytes(m / "otra.png", "otra");
+             fs::create_symlink(m / "otra.png", m / "sub" / "foto.png");
+         },
+         false},
+        {"a link in place of the media subfolder",
+         [](const fs::path& m, const fs::path& f) {
+             fs::remove(m / "sub");
+             testsupport::WriteFileBytes(f / "foto.png", "ajena");
+             fs::create_directory_symlink(f, m / "sub");
+         },
+         false},
+        {"the media folder itself a link",
+         [](const fs::path& m, const fs::path& f) {
+             fs::remove_all(m);
+             fs::create_directories(f / "sub");
+             testsupport::WriteFileBytes(f / "sub" / "foto.png", "ajena");
+             fs::create_directory_symlink(f, m);
+         },
+         false},
+        {"a pipe under the media name",
+         [](const fs::path& m, const fs::path&) { ASSERT_EQ(::mkfifo((m / "sub" / "foto.png").c_str(), 0600), 0); },
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        testsupport::TempDir raiz;
+        const fs::path medios = raiz / "DATOS_TEMP", fuera = raiz / "fuera";
+        fs::create_directories(medios / "sub");
+        fs::create_directories(fuera);
+        testsupport::WriteFileBytes(fuera / "ajeno.png", "ajena");
+        c.planta(medios, fuera);
+        const fs::path ruta = medios / "sub" / "foto.png";
+
+        // Below the media folder no part of the path may be a link.
+        const auto dentro = sinenlaces::LeeDentro(medios, ruta);
+        EXPECT_EQ(dentro.has_value(), c.seLee);
+        if (dentro && c.seLee) {
+            EXPECT_EQ(*dentro, "propia");
+        }
+        // The loaders' own reading (no folder given) checks the name itself.
+        if (!fs::is_symlink(medios) && !fs::is_symlink(medios / "sub")) {
+            std::string stream;
+            EXPECT_EQ(CargaStream(stream, ruta, {}), c.seLee);
+            EXPECT_EQ(stream, c.seLee ? "propia" : "");
+        }
+    }
 }

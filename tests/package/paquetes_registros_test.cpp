@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <regex>
+
 #include "RegistrosExamen.h"
 
 namespace {
@@ -66,4 +70,85 @@ TEST(RegistrosExamen, ALogTakenUpAgainGoesOnAndTellsWhereTheExamineeWas) {
     const ResumenSesiones d = ResumeSesiones(danado);
     EXPECT_EQ(d.segundos, 12);
     EXPECT_EQ(d.ultimoReactivo, 7);
+}
+
+namespace {
+
+// Replaces the first `de` of the text with `a`.
+std::string Cambia(std::string texto, const std::string& de, const std::string& a) {
+    const auto p = texto.find(de);
+    if (p != std::string::npos) texto.replace(p, de.size(), a);
+    return texto;
+}
+
+}  // namespace
+
+// Damage to the log's text costs the sections it touches, never the whole
+// clock: a restart counts what the readable sections hold.
+TEST(RegistrosExamen, ADamagedLogTextCountsWhatItsReadableSectionsHold) {
+    auto r = ConHora("10:00:00");
+    r.LogEvent("\"MSG09: Se cargó ficha local.\",A1,PRUEBAT1");
+    r.LogItemVisit(1, "R1.xml", "", "", "", "NO", "", 10);  // SECUENCIA_2
+    r.LogItemVisit(2, "R2.xml", "", "", "", "NO", "", 20);  // SECUENCIA_3
+    r.LogItemVisit(3, "R3.xml", "", "", "", "NO", "", 40);  // SECUENCIA_4
+    r.LogItemVisit(4, "R4.xml", "", "", "", "NO", "", 80);  // SECUENCIA_5
+    const std::string sano = r.Eventos().Text();
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        const char* caso;
+        std::string texto;
+        std::int64_t segundos;
+        int ultimo;
+    } casos[] = {
+        {"sound", sano, 150, 4},
+        {"a header without its ]", Cambia(sano, "[SECUENCIA_3]", "[SECUENCIA_3"), 130, 4},
+        {"a header without its [", Cambia(sano, "[SECUENCIA_3]", "SECUENCIA_3]"), 130, 4},
+        {"a garbage line inside a section", Cambia(sano, "NOMREACTIVO=R2.xml", "\x9c\x01\xe1"), 130, 4},
+        {"a header repeated (a digit changed)", Cambia(sano, "[SECUENCIA_5]", "[SECUENCIA_4]"), 150, 4},
+        {"a TIEMPO that is not wholly a number", Cambia(sano, "TIEMPO=40", "TIEMPO=4x0"), 110, 4},
+        {"a TIEMPO cut by a NUL", Cambia(sano, "TIEMPO=40", std::string("TIEMPO=4\0" "0", 10)), 110, 4},
+        {"a negative TIEMPO", Cambia(sano, "TIEMPO=40", "TIEMPO=-40"), 110, 4},
+        {"a TIEMPO beyond int64", Cambia(sano, "TIEMPO=40", "TIEMPO=99999999999999999999"), 110, 4},
+        {"a NUMREACTIVO that is not a number", Cambia(sano, "NUMREACTIVO=4", "NUMREACTIVO=4?"), 150, 3},
+        {"every line ending in a lone CR", std::regex_replace(sano, std::regex("\r\n"), "\r"), 150, 4},
+        {"every line ending in a lone LF", std::regex_replace(sano, std::regex("\r\n"), "\n"), 150, 4},
+        {"two TIEMPO values near INT64_MAX",
+         Cambia(Cambia(sano, "TIEMPO=10", "TIEMPO=" + std::to_string(kMax - 5)), "TIEMPO=20",
+                "TIEMPO=" + std::to_string(kMax - 7)),
+         kMax, 4},
+        {"a lost piece between two sections", Cambia(sano, "[SECUENCIA_4]", std::string(kLineaIlegible) + "\r\n[SECUENCIA_4]"),
+         150, 4},
+        {"a lost piece inside a section",
+         Cambia(sano, "NOMREACTIVO=R2.xml", std::string(kLineaIlegible) + "\r\nLCULADORA=x"), 130, 4},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto otra = ConHora("11:00:00");
+        otra.RetomaEventos(c.texto);
+        const ResumenSesiones s = ResumeSesiones(otra.Eventos());
+        EXPECT_EQ(s.segundos, c.segundos);
+        EXPECT_EQ(s.ultimoReactivo, c.ultimo);
+        // What is written back is sound: read again, it tells the same, and
+        // the numbering goes on after every section kept.
+        otra.LogEvent("siguiente");
+        TextoIni de_nuevo;
+        de_nuevo.Carga(otra.Eventos().Text());
+        EXPECT_EQ(ResumeSesiones(de_nuevo).segundos, c.segundos);
+        EXPECT_EQ(de_nuevo.Text(), otra.Eventos().Text());
+        EXPECT_EQ(otra.Eventos().Text().find(kLineaIlegible), std::string::npos);
+    }
+}
+
+// An item's accumulated time stops at INT64_MAX instead of turning negative.
+TEST(RegistrosExamen, ItemTimeSaturatesInsteadOfOverflowing) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    auto r = ConHora("00:00:00");
+    r.LogItemTime(1, "R1.xml", kMax - 3);
+    r.LogItemTime(1, "R1.xml", 10);
+    EXPECT_EQ(r.Tiempos().Read("REACTIVO_1", "TIEMPO"), std::to_string(kMax));
+    r.LogItemTime(1, "R1.xml", 10);
+    EXPECT_EQ(r.Tiempos().Read("REACTIVO_1", "TIEMPO"), std::to_string(kMax));
+    EXPECT_EQ(SumaSaturada(kMax, 1), kMax);
+    EXPECT_EQ(SumaSaturada(std::numeric_limits<std::int64_t>::min(), -1), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(SumaSaturada(-5, 7), 2);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
+#include "ArbolArchivos.h"
 #include "NumeroTexto.h"
+#include "PaginasEntrada.h"
 #include "TSFSFileStream.h"
 #include "TSingleFileSystem.h"
 #include "TestPaths.h"
@@ -225,6 +228,147 @@ TEST(TFPaquetes, ExportMediaKeepsFilesAlreadyThere) {
     ASSERT_TRUE(p.ExportMedia(dir.path()));
     EXPECT_EQ(ReadFileBytes(dir / "foto.png"), "vieja");
     EXPECT_EQ(ReadFileBytes(dir / "audio" / "a1.mp3"), "sonido");
+}
+
+// The media folder belongs to the examinee: a link he plants where the
+// export writes is replaced by the media file, and its target is untouched.
+TEST(TFPaquetes, ExportMediaReplacesPlantedLinksAndNeverWritesThroughThem) {
+    const std::string media = Imagen({{"foto.png", "nueva"}, {"audio/a1.mp3", "sonido"}});
+    const struct {
+        const char* caso;
+        // Plants the link below `medios`; `fuera` is a folder outside it.
+        std::function<void(const fs::path& medios, const fs::path& fuera)> planta;
+    } casos[] = {
+        {"a link under a media name to a file outside",
+         [](const fs::path& m, const fs::path& f) { fs::create_symlink(f / "ajeno.txt", m / "foto.png"); }},
+        {"a link to an outside file of the media file's size (kept as if exported)",
+         [](const fs::path& m, const fs::path& f) {
+             WriteFileBytes(f / "cinco.txt", "12345");
+             fs::create_symlink(f / "cinco.txt", m / "foto.png");
+         }},
+        {"a dangling link under a media name",
+         [](const fs::path& m, const fs::path& f) { fs::create_symlink(f / "no-existe", m / "foto.png"); }},
+        {"a link in place of a media subfolder",
+         [](const fs::path& m, const fs::path& f) { fs::create_directory_symlink(f, m / "audio"); }},
+        {"the media folder itself a link to an outside folder",
+         [](const fs::path& m, const fs::path& f) {
+             fs::remove(m);
+             fs::create_directory_symlink(f, m);
+         }},
+        {"a link to another media file of the folder",
+         [](const fs::path& m, const fs::path&) {
+             fs::create_directories(m / "audio");
+             WriteFileBytes(m / "audio" / "a1.mp3", "sonido");
+             fs::create_symlink(m / "audio" / "a1.mp3", m / "foto.png");
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TempDir raiz;
+        const fs::path medios = raiz / "DATOS_TEMP", fuera = raiz / "fuera";
+        fs::create_directories(medios);
+        fs::create_directories(fuera);
+        WriteFileBytes(fuera / "ajeno.txt", "no se toca");
+        c.planta(medios, fuera);
+        const auto antes = testsupport::ListaArbol(fuera);
+
+        TFPaquetes p;
+        ASSERT_TRUE(p.OpenMedia(&media, kPassword));
+        ASSERT_NO_THROW(p.ExportMedia(medios));
+
+        EXPECT_FALSE(fs::is_symlink(medios));
+        EXPECT_FALSE(fs::is_symlink(medios / "foto.png"));
+        EXPECT_FALSE(fs::is_symlink(medios / "audio"));
+        EXPECT_EQ(ReadFileBytes(medios / "foto.png"), "nueva");
+        EXPECT_EQ(ReadFileBytes(medios / "audio" / "a1.mp3"), "sonido");
+        EXPECT_EQ(testsupport::ListaArbol(fuera), antes) << "the outside folder is untouched";
+    }
+}
+
+namespace {
+
+// The time of the visit sections that lie wholly outside the damaged byte
+// ranges of the log text, from their header to the end of their TIEMPO line.
+int64_t TiempoFueraDe(const std::string& texto, const std::vector<std::pair<int64_t, int64_t>>& danados) {
+    int64_t total = 0;
+    for (auto p = texto.find("[SECUENCIA_"); p != std::string::npos; p = texto.find("[SECUENCIA_", p + 1)) {
+        const auto t = texto.find("TIEMPO=", p);
+        const auto fin = texto.find("\r\n", t) + 2;
+        bool tocada = false;
+        for (const auto& [a, b] : danados)
+            tocada = tocada || (static_cast<int64_t>(p) < b && a < static_cast<int64_t>(fin));
+        if (!tocada) total += std::stoll(texto.substr(t + 7, fin - 2 - (t + 7)));
+    }
+    return total;
+}
+
+}  // namespace
+
+// A damaged page of the event log (a flipped byte fails its checksum) costs
+// the sections on it, not the whole clock; and the next save writes the log
+// back whole and sound, so later sittings read it without damage.
+TEST(TFPaquetes, ADamagedLogPageCostsOnlyItsSectionsAndTheLogIsWrittenBackSound) {
+    RegistrosExamen registros([] { return std::string("10:00:00"); });
+    int64_t total = 0;
+    for (int n = 1; n <= 80; ++n) {
+        registros.LogItemVisit(n, "R" + std::to_string(n) + ".xml", "VER", "F1", "2+2=4", "SI", "C", n);
+        total += n;
+    }
+    const std::string texto = registros.Eventos().Text();
+    auto entradas = Paquete();
+    entradas["Secuencia.txt"] = texto;
+    const std::string sana = Imagen(entradas);
+    const auto entrada = testsupport::PaginasDeEntrada(sana, kPassword, "Secuencia.txt");
+    const auto& paginas = entrada.datos;
+    const int64_t d = entrada.tamanoDatos;
+    ASSERT_GE(paginas.size(), 3u) << "the log spans several pages";
+    const std::size_t ultima = paginas.size() - 1;
+
+    const auto byteDeDatos = [](std::string& img, uint64_t pagina) { img[pagina + 32 + 100] ^= 0x01; };
+    const auto sumaDeControl = [](std::string& img, uint64_t pagina) { img[pagina + 4] ^= 0x40; };
+    const auto ceros = [](std::string& img, uint64_t pagina) {
+        std::fill(img.begin() + static_cast<std::ptrdiff_t>(pagina),
+                  img.begin() + static_cast<std::ptrdiff_t>(pagina + 4096), '\0');
+    };
+    const struct {
+        const char* caso;
+        std::vector<std::size_t> danadas;  // indexes of the log's data pages
+        std::function<void(std::string&, uint64_t)> dana;
+    } casos[] = {
+        {"a byte flipped in the first page", {0}, byteDeDatos},
+        {"a byte flipped in a middle page", {1}, byteDeDatos},
+        {"a byte flipped in the last page", {ultima}, byteDeDatos},
+        {"a page's checksum flipped", {1}, sumaDeControl},
+        {"a page zeroed, header and all", {1}, ceros},
+        {"the first and the last page", {0, ultima}, byteDeDatos},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::string imagen = sana;
+        std::vector<std::pair<int64_t, int64_t>> rangos;
+        for (std::size_t k : c.danadas) {
+            c.dana(imagen, paginas[k]);
+            rangos.emplace_back(static_cast<int64_t>(k) * d, static_cast<int64_t>(k + 1) * d);
+        }
+        TFPaquetes p;
+        ASSERT_TRUE(p.OpenPackage(&imagen, kPassword));
+        const int64_t segundos = ResumeSesiones(p.Registros().Eventos()).segundos;
+        EXPECT_EQ(segundos, TiempoFueraDe(texto, rangos));
+        EXPECT_GT(segundos, 0);
+        EXPECT_LT(segundos, total);
+
+        ASSERT_TRUE(p.StoreRegistros(p.Registros().Eventos().Text()));
+        const auto bytes = p.Paquete()->ImageBytes();
+        TSingleFileSystem nueva(kPassword);
+        nueva.LoadFromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        std::string leido;
+        ASSERT_NO_THROW(leido = TSFSFileStream(nueva, "Secuencia.txt", fmSFSOpenRead).ReadAll());
+        EXPECT_EQ(leido, p.Registros().Eventos().Text());
+        EXPECT_EQ(leido.find(kLineaIlegible), std::string::npos);
+        TextoIni relectura;
+        relectura.Carga(leido);
+        EXPECT_EQ(ResumeSesiones(relectura).segundos, segundos);
+    }
 }
 
 TEST(TFPaquetes, ScoreSummaryTakesTheStoredScores) {

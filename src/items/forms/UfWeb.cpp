@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Archivos.h"
+#include "SinEnlaces.h"
 #include "UCargaImagenes.h"
 #include "Win1252Qt.h"
 
@@ -61,8 +61,10 @@ void TfWeb::Open(const std::filesystem::path& archivo, const std::filesystem::pa
     archivo_ = archivo;
     std::string base = carpeta_.string();
     if (!base.empty() && base.back() != '/') base += '/';
-    paginas_ =
-        std::make_unique<paginas::TArchivoPaginas>(archivos::LeeArchivo(archivo), win1252::FromUtf8(base));
+    // The page file is media: a link in its place is not followed.
+    auto contenido = sinenlaces::LeeDentro(carpeta_, archivo);
+    if (!contenido) throw std::runtime_error("cannot open " + archivo.string());
+    paginas_ = std::make_unique<paginas::TArchivoPaginas>(std::move(*contenido), win1252::FromUtf8(base));
     historiales_.clear();
     while (tabs_->count() > 0) delete tabs_->widget(0);
     MostrarPagina(1, true);
