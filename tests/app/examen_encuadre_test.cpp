@@ -253,7 +253,9 @@ TEST_F(EncuadreExamenDemo, EveryWindowStaysInsideTheScreen) {
             QApplication::processEvents();
             EXPECT_TRUE(pant.contains(reporte.frameGeometry()));
             EXPECT_NEAR(reporte.width(), 498 * k, 1.0);
-            if (vista) EXPECT_LE((reporte.geometry().center() - e.geometry().center()).manhattanLength(), 2);
+            if (vista) {
+                EXPECT_LE((reporte.geometry().center() - e.geometry().center()).manhattanLength(), 2);
+            }
             // The report's text grows with it.
             EXPECT_NEAR(reporte.htmlReporte->document()->defaultFont().pixelSize(), 16 * k, 1.0);
             reporte.hide();

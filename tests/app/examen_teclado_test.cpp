@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "AccesoGeneral.h"
 #include "Avisos.h"
@@ -33,6 +34,8 @@
 #include "UBotonImagen.h"
 #include "UPaquetes.h"
 #include "UReactivo1.h"
+#include "UReactivo5.h"
+#include "../forms/cajas_helpers.h"
 #include "UReporte.h"
 #include "examen_fixture.h"
 
@@ -728,4 +731,91 @@ TEST(TeclasDeBotones, EnterAndSpacePressEveryButton) {
         EXPECT_TRUE(acceso.Marco()->geometry().contains(botones[i]->geometry()));
     }
     EXPECT_TRUE(casilla->isChecked());
+}
+
+// The arrows on a classification item (package 4, item 1) go by what the
+// screen shows: each goes to a control ahead in its direction, to none that
+// another ahead beats both along and across it, and from any box every box
+// (placed ones too, for Delete) is reached. While a box is carried Tab walks
+// exactly the places it can be dropped on, in screen order, and Enter drops it.
+TEST_F(ExamenTeclado, ArrowsAndTabFollowTheScreenOnAClassificationItem) {
+    auto examen = AbreSinGuia("A0005", 8);
+    ASSERT_TRUE(examen);
+    TFExamen& e = *examen;
+    ASSERT_TRUE(Activa(e));
+    Celda(e, 1);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    auto& f = Forma<TFReactivo5>(e);
+    ASSERT_TRUE(EnLaForma(e)) << Enfocado();
+    // One element already placed in the second category, by mouse.
+    cajastest::Arrastra(f.CajaElemento(0), f.Caja(2)->geometry().center());
+    ASSERT_EQ(f.Modelo().CajaDe(0), 2);
+
+    QList<QWidget*> cajas;
+    for (QWidget* w : f.findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) cajas.append(w);
+    ASSERT_GE(cajas.size(), 6);
+    const auto centro = [&f](QWidget* w) { return QRectF(w->mapTo(&f, QPoint(0, 0)), QSizeF(w->size())).center(); };
+    const struct {
+        Qt::Key tecla;
+        QPointF dir;
+    } flechas[] = {{Qt::Key_Up, {0, -1}}, {Qt::Key_Down, {0, 1}}, {Qt::Key_Left, {-1, 0}}, {Qt::Key_Right, {1, 0}}};
+    std::set<QWidget*> alcanzadas{cajas.first()};
+    std::vector<QWidget*> pendientes{cajas.first()};
+    while (!pendientes.empty()) {
+        QWidget* desde = pendientes.back();
+        pendientes.pop_back();
+        for (const auto& fl : flechas) {
+            desde->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(desde, fl.tecla);
+            QWidget* a = FocoTeclado();
+            const auto tras = [&](QWidget* w) {
+                const QPointF d = centro(w) - centro(desde);
+                return std::pair{d.x() * fl.dir.x() + d.y() * fl.dir.y(), std::abs(d.x() * fl.dir.y() - d.y() * fl.dir.x())};
+            };
+            if (a == desde) {
+                for (QWidget* c : cajas) EXPECT_TRUE(c == desde || tras(c).first <= 0.5) << "a box lies ahead";
+                continue;
+            }
+            ASSERT_TRUE(cajas.contains(a)) << Enfocado();
+            const auto [largo, ancho] = tras(a);
+            EXPECT_GT(largo, 0) << "moved against the arrow";
+            for (QWidget* c : cajas) {
+                if (c == a || c == desde) continue;
+                const auto [l, t] = tras(c);
+                EXPECT_FALSE(l > 0.5 && l < largo && t < ancho) << "a nearer box was passed over";
+            }
+            if (alcanzadas.insert(a).second) pendientes.push_back(a);
+        }
+    }
+    EXPECT_EQ(alcanzadas.size(), static_cast<size_t>(cajas.size()));
+
+    // Carried: Tab walks the drop places, in screen order, and stays in the item.
+    TCaja* uno = f.CajaElemento(1);
+    uno->setFocus();
+    QTest::keyClick(uno, Qt::Key_Space);
+    ASSERT_EQ(f.Arrastre().Levantado(), 1);
+    std::vector<TCaja*> lugares = f.Arrastre().Destinos();
+    std::set<QWidget*> visitados;
+    QPointF anterior(-1, -1);
+    for (size_t i = 0; i < lugares.size(); ++i) {
+        QTest::keyClick(FocoTeclado(), Qt::Key_Tab);
+        QWidget* a = FocoTeclado();
+        ASSERT_TRUE(std::find(lugares.begin(), lugares.end(), a) != lugares.end()) << Enfocado();
+        const QPointF p = a->mapTo(&f, QPoint(0, 0));
+        if (i > 0) EXPECT_TRUE(p.y() > anterior.y() || (p.y() == anterior.y() && p.x() > anterior.x()));
+        anterior = p;
+        visitados.insert(a);
+    }
+    EXPECT_EQ(visitados.size(), lugares.size());
+    // To the third category, and Enter drops it there.
+    for (int i = 0; i < 20 && FocoTeclado() != f.Caja(3); ++i) QTest::keyClick(FocoTeclado(), Qt::Key_Tab);
+    ASSERT_EQ(FocoTeclado(), f.Caja(3));
+    QTest::keyClick(FocoTeclado(), Qt::Key_Return);
+    EXPECT_EQ(f.Modelo().CajaDe(1), 3);
+    EXPECT_EQ(f.Arrastre().Levantado(), -1);
+    // Delete on the placed box, reached by the arrows above, sends it back.
+    f.CajaElemento(0)->setFocus();
+    QTest::keyClick(f.CajaElemento(0), Qt::Key_Delete);
+    EXPECT_EQ(f.Modelo().CajaDe(0), 0);
 }
