@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include <QResizeEvent>
+
 #include "Tarjeta.h"
 
 TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
@@ -96,3 +98,8 @@ bool TFReporte::GuardaPdf() {
 }
 
 void TFReporte::paintEvent(QPaintEvent*) { PintaTarjeta(*this, fondo_, 38); }
+
+void TFReporte::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    RecortaTarjeta(*this, fondo_);
+}
