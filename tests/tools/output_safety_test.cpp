@@ -87,8 +87,9 @@ protected:
         // A device of our own: a test run as root must never risk the
         // system's. Without root, /dev/null cannot be replaced anyway.
         dispositivo_ = ::geteuid() == 0 ? d / "nulo" : fs::path("/dev/null");
-        if (::geteuid() == 0)
+        if (::geteuid() == 0) {
             EXPECT_EQ(::mknod(dispositivo_.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+        }
         // Other names of inputs, and a link that leads nowhere yet.
         fs::create_symlink(d / "F1001.dat", d / "enlace-estado");
         fs::create_hard_link(d / "Tesvar_e.dat", d / "duro-areas");
