@@ -2,8 +2,6 @@
 // the exam ends.
 #pragma once
 
-#include "Tarjeta.h"
-
 #include <QDialog>
 #include <QPixmap>
 #include <filesystem>
@@ -35,11 +33,7 @@ public:
 
     // The window's background picture (Image1); without one a plain dark
     // card is painted.
-    void SetFondo(const QPixmap& fondo) {
-        fondo_ = fondo;
-        RecortaTarjeta(*this, fondo_);
-        update();
-    }
+    void SetFondo(const QPixmap& fondo);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
