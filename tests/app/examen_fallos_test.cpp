@@ -165,6 +165,10 @@ TEST_F(Fallos, OnlyAWindowOpenElsewhereTurnsTheStudentAwayAndNoLinkIsFollowed) {
             segunda->NMalla21SelCelda(3);
             EXPECT_TRUE(segunda->Paquetes().Paquete()->LastCommitJournaled());
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(sfs::JournalPath(estado))));
+            // A journal set aside is in the run's event log.
+            const bool apartado = fs::exists(fs::symlink_status(sfs::ForeignJournalPath(estado)));
+            EXPECT_EQ(segunda->Paquetes().Registros().Eventos().Text().find("Diario del archivo") != std::string::npos,
+                      apartado);
         } else {
             segunda.reset();
             EXPECT_EQ(testsupport::ReadFileBytes(estado), antes);

@@ -733,6 +733,17 @@ TEST(JournalSoloLectura, AJournalThatMayNotBeWrittenKeepsNoExamineeOutAndIsRepla
 
 namespace {
 
+// A player's container bound to its state file and holding it locked,
+// after a first save of the whole file and a journaled one.
+std::unique_ptr<TSingleFileSystem> Jugador(const fs::path& file) {
+    auto fs = journalfixture::Paquete();
+    fs->SetExclusive(true);
+    fs->CommitToFile(file);
+    Store(*fs, "R1.xml", journalfixture::Texto(7000, 1));
+    fs->CommitToFile(file);
+    return fs;
+}
+
 bool EsElArchivo(int fd, ino_t ino) {
     struct stat st {};
     return ::fstat(fd, &st) == 0 && st.st_ino == ino;
@@ -764,11 +775,7 @@ TEST(JournalQuitado, AJournalRemovedWhileThePlayerRunsIsMadeAgainBeforeAnyPageIs
         SCOPED_TRACE(c.nombre);
         TempDir dir, fuera;
         const fs::path file = dir / "FA0001.dat";
-        auto fs = journalfixture::Paquete();
-        fs->SetExclusive(true);
-        fs->CommitToFile(file);
-        Store(*fs, "R1.xml", journalfixture::Texto(7000, 1));
-        fs->CommitToFile(file);
+        auto fs = Jugador(file);
         ASSERT_TRUE(fs->LastCommitJournaled());
         const auto antes = Image(*fs);
         struct stat st {};
@@ -816,11 +823,7 @@ TEST(JournalQuitado, AJournalRemovedWhileThePlayerRunsIsMadeAgainBeforeAnyPageIs
 TEST(JournalJugador, AToolReadDuringASaveTouchesNothingAndGivesTheLastCompleteSave) {
     TempDir dir;
     const fs::path file = dir / "FA0001.dat";
-    auto fs = journalfixture::Paquete();
-    fs->SetExclusive(true);
-    fs->CommitToFile(file);
-    Store(*fs, "R1.xml", journalfixture::Texto(7000, 1));
-    fs->CommitToFile(file);
+    auto fs = Jugador(file);
     const auto antes = Image(*fs);
     Store(*fs, "R5.xml", journalfixture::Texto(20000, 5));
     const auto despues = Image(*fs);
@@ -862,9 +865,7 @@ TEST(JournalJugador, AToolReadDuringASaveTouchesNothingAndGivesTheLastCompleteSa
 TEST(JournalJugador, AFileItsPlayerHoldsIsNeitherBoundNorRolledBackByAnother) {
     TempDir dir;
     const fs::path file = dir / "FA0001.dat";
-    auto jugador = journalfixture::Paquete();
-    jugador->SetExclusive(true);
-    jugador->CommitToFile(file);
+    auto jugador = Jugador(file);
     const auto guardado = Image(*jugador);
 
     auto segundo = NewContainer();
@@ -890,9 +891,7 @@ TEST(JournalJugador, AFileItsPlayerHoldsIsNeitherBoundNorRolledBackByAnother) {
 TEST(JournalJugador, TheLockPassesToTheNewFileOfAWholeSaveWithoutAGap) {
     TempDir dir;
     const fs::path file = dir / "FA0001.dat";
-    auto fs = journalfixture::Paquete();
-    fs->SetExclusive(true);
-    fs->CommitToFile(file);
+    auto fs = Jugador(file);
     std::atomic<bool> fin{false};
     std::atomic<int> huecos{0}, intentos{0};
     std::thread intruso([&] {

@@ -852,7 +852,7 @@ void TSFSJournaledFile::ReplaceWhole(TSFSHugeFile& image) {
     // file is never replaced under it.
     Opened here;
     int at = fd_;
-    if (!(fd_ >= 0 && writable_ && Names(file_, fd_))) {
+    if (!(fd_ >= 0 && Names(file_, fd_))) {
         here = OpenLocked(file_, exclusive_ ? wait_ : std::chrono::milliseconds{});
         if (here.fd.get() < 0 && here.error != ENOENT) throw FileError(Why("cannot open", file_, here.error));
         at = here.fd.get();
