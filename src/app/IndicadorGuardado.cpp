@@ -86,7 +86,8 @@ bool TIndicadorGuardado::eventFilter(QObject* objeto, QEvent* e) {
                 raise();
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return QLabel::eventFilter(objeto, e);
 }

@@ -94,9 +94,10 @@ std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpe
         } else {
             // Someone meant to set the lock: a word not understood keeps it on.
             c.bloquearAlTerminar = true;
-            c.avisos.push_back("El valor «" + win1252::ToUtf8(bloqueo) +
-                               "» de BLOQUEAR_AL_TERMINAR en [CONFIGURACION] no se reconoce (se espera S o N). "
-                               "El examen terminado queda bloqueado; corrija el archivo de configuración.");
+            c.avisos.push_back(
+                "El valor «" + win1252::ToUtf8(bloqueo) +
+                "» de BLOQUEAR_AL_TERMINAR en [CONFIGURACION] no se reconoce (se espera S o N). "
+                "El examen terminado queda bloqueado; corrija el archivo de configuración.");
         }
         c.titulo = ini.ReadString("INTERFACE", "TITULO", "");
         c.ficha = ini.ReadString("INTERFACE", "FICHA", "");
@@ -111,9 +112,10 @@ std::optional<Configuracion> LeeConfiguracion(const std::filesystem::path& carpe
         if (completa != "\x01" && completa.find_first_not_of(" \t") != std::string::npos) {
             c.pantallaCompleta = LeeSiNo(completa);
             if (!c.pantallaCompleta)
-                c.avisos.push_back("El valor «" + win1252::ToUtf8(completa) +
-                                   "» de PANTALLA_COMPLETA en [INTERFACE] no se reconoce (se espera 1 o 0). "
-                                   "La pantalla se elige según su tamaño; corrija el archivo de configuración.");
+                c.avisos.push_back(
+                    "El valor «" + win1252::ToUtf8(completa) +
+                    "» de PANTALLA_COMPLETA en [INTERFACE] no se reconoce (se espera 1 o 0). "
+                    "La pantalla se elige según su tamaño; corrija el archivo de configuración.");
         }
         return c;
     } catch (const std::exception&) {

@@ -26,19 +26,22 @@ TPanelFinalizar::TPanelFinalizar(QWidget* parent, QWidget* menu, const std::stri
     // The size of the skinned panel it stands for, and the exam's colours.
     resize(320, 150);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral(
-        "#FinalizarFrame { background: rgb(30, 41, 59); border: 1px solid rgb(71, 85, 105); border-radius: 10px; }"
-        "QLabel { color: rgb(241, 245, 249); font-family: Arial; background: transparent; }"
-        "QPushButton { color: rgb(15, 23, 42); background: rgb(226, 232, 240); border: none; border-radius: 6px;"
-        " font-family: Arial; font-size: 13px; font-weight: bold; }"
-        "QPushButton#FINALIZAR_ACEPTAR { color: white; background: rgb(185, 28, 28); }"
-        "QPushButton:focus { outline: none; border: 3px solid rgb(245, 158, 11); }"));
+    setStyleSheet(
+        QStringLiteral("#FinalizarFrame { background: rgb(30, 41, 59); border: 1px solid rgb(71, 85, 105); "
+                       "border-radius: 10px; }"
+                       "QLabel { color: rgb(241, 245, 249); font-family: Arial; background: transparent; }"
+                       "QPushButton { color: rgb(15, 23, 42); background: rgb(226, 232, 240); border: none; "
+                       "border-radius: 6px;"
+                       " font-family: Arial; font-size: 13px; font-weight: bold; }"
+                       "QPushButton#FINALIZAR_ACEPTAR { color: white; background: rgb(185, 28, 28); }"
+                       "QPushButton:focus { outline: none; border: 3px solid rgb(245, 158, 11); }"));
     auto* pregunta = new QLabel(QStringLiteral("¿Deseas finalizar el examen?"), this);
     pregunta->setObjectName("lblFinalizar");
     pregunta->setGeometry(22, 14, 280, 30);
     pregunta->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     auto* detalle = new QLabel(
-        QStringLiteral("Se guardarán tus respuestas y verás tu calificación por área. Si aún no terminas, regresa."),
+        QStringLiteral(
+            "Se guardarán tus respuestas y verás tu calificación por área. Si aún no terminas, regresa."),
         this);
     detalle->setGeometry(22, 48, 276, 44);
     detalle->setWordWrap(true);
@@ -82,7 +85,8 @@ void TPanelFinalizar::showEvent(QShowEvent* e) {
     // Opened from the menu bar by keyboard: the keyboard goes on here, on
     // the way back, as it does into the skinned panel.
     QWidget* foco = QApplication::focusWidget();
-    if (foco && menu_ && (foco == menu_ || menu_->isAncestorOf(foco))) cancelar_->setFocus(Qt::TabFocusReason);
+    if (foco && menu_ && (foco == menu_ || menu_->isAncestorOf(foco)))
+        cancelar_->setFocus(Qt::TabFocusReason);
 }
 
 std::optional<std::string> FaltaEnPielFinalizar(TSkinFrame& marco) {

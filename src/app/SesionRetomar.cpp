@@ -18,9 +18,9 @@ void TSesionExamen::Retoma() {
     // One flipped byte can take the finish event out of the log, so the
     // state file keeps a mark of its own, and marks outside it outlive the
     // file itself: any one of them is enough.
-    soloLectura_ = servicios_.bloqueaAlTerminar &&
-                   (r.terminado || paquetes_.MarcaTerminado() ||
-                    (servicios_.terminadoFuera && servicios_.terminadoFuera()));
+    soloLectura_ =
+        servicios_.bloqueaAlTerminar && (r.terminado || paquetes_.MarcaTerminado() ||
+                                         (servicios_.terminadoFuera && servicios_.terminadoFuera()));
     if (previo_ != 0 || soloLectura_) {
         textoReloj_ = tiempo::TextoReloj(previo_);
         pantalla_.MuestraReloj(textoReloj_);

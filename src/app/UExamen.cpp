@@ -177,7 +177,8 @@ bool TFExamen::FormCreate() {
             return HayMarcaTerminado(MarcasTerminado(carpetaTrabajo_, carpetaPrograma_, ficha_));
         };
         s.marcaTerminado = [this](const std::string& evento) {
-            EscribeMarcasTerminado(MarcasTerminado(carpetaTrabajo_, carpetaPrograma_, ficha_), evento + "\r\n");
+            EscribeMarcasTerminado(MarcasTerminado(carpetaTrabajo_, carpetaPrograma_, ficha_),
+                                   evento + "\r\n");
         };
         sesion_ = std::make_unique<TSesionExamen>(*paquetes_, *despachador_, static_cast<PantallaSesion&>(*this),
                                                   avisos_, std::move(s));

@@ -277,7 +277,8 @@ void TFExamen::MuestraForma(int tipo, const std::string& stream) {
     contexto.carpetaMedios = CarpetaMedios(carpetaTrabajo_);
     // No part of a media path below the media folder may be a link: the
     // examinee owns the folder, and what an item shows comes from it.
-    contexto.fetcher = [carpeta = contexto.carpetaMedios](std::string& datos, const std::filesystem::path& ruta) {
+    contexto.fetcher = [carpeta = contexto.carpetaMedios](std::string& datos,
+                                                          const std::filesystem::path& ruta) {
         datos.clear();
         try {
             auto bytes = sinenlaces::LeeDentro(carpeta, ruta);

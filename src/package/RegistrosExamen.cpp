@@ -35,7 +35,8 @@ void TextoIni::Carga(const std::string& texto) {
             continue;
         }
         const auto igual = linea.find('=');
-        const bool control = std::any_of(linea.begin(), linea.end(), [](unsigned char c) { return c < 0x20 && c != '\t'; });
+        const bool control =
+            std::any_of(linea.begin(), linea.end(), [](unsigned char c) { return c < 0x20 && c != '\t'; });
         if (igual == std::string::npos || control) {
             // Neither a header nor a value (or bytes no writer puts in a
             // line): damage, a lost piece, a broken header. The lines that

@@ -26,10 +26,11 @@ public:
     // Replaces the contents with the sections of an INI text ("[SECTION]"
     // and "KEY=value" lines, ending in CR LF, LF or CR). Read as a log whose
     // text may be damaged: after a line that is neither (kLineaIlegible, a
-    // broken header, garbage), lines belong to no section until the next
-    // header, since the header they followed is lost; a section name met
-    // again is a second section (kept under the first free "SECUENCIA_<n>"
-    // name), not more lines of the first. Empty lines are skipped.
+    // broken header, garbage, control bytes), lines belong to no section
+    // until the next header, since the header they followed is lost; a
+    // section name met again is a second section (kept under the first free
+    // "SECUENCIA_<n>" name), not more lines of the first. Empty lines are
+    // skipped.
     void Carga(const std::string& texto);
     const std::vector<Section>& Sections() const { return sections_; }
     bool HasSection(const std::string& section) const;

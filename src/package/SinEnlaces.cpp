@@ -193,8 +193,10 @@ void EscribeDentro(const fs::path& carpeta, const fs::path& relativo, std::strin
     Fd fd;
     for (int intento = 0; intento < 100 && !fd; ++intento) {
         temporal = nombre + ".tmp-" + NumeroAlAzar();
-        fd = Fd(::openat(dir.get(), temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!fd && errno != EEXIST) throw Error("cannot create a file beside " + destino.string() + ": " + Razon(errno));
+        fd = Fd(::openat(dir.get(), temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         0666));
+        if (!fd && errno != EEXIST)
+            throw Error("cannot create a file beside " + destino.string() + ": " + Razon(errno));
     }
     if (!fd) throw Error("cannot create a file beside " + destino.string());
     try {
@@ -216,7 +218,8 @@ bool AdmiteArchivoNuevo(const fs::path& carpeta, const std::string& nombre) {
     if (!dir) return false;
     for (int intento = 0; intento < 100; ++intento) {
         const std::string prueba = intento == 0 ? nombre : nombre + "-" + NumeroAlAzar();
-        Fd fd(::openat(dir.get(), prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        Fd fd(
+            ::openat(dir.get(), prueba.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd) {
             fd = Fd();
             return ::unlinkat(dir.get(), prueba.c_str(), 0) == 0;

@@ -116,7 +116,8 @@ bool TFPaquetes::AbrePaquete(const std::string& password, const std::function<vo
         // The log of earlier sittings; an unreadable one is no reason to
         // keep the examinee out of his answers.
         try {
-            if (paquete_->FileExists(kSecuencia)) registros_.RetomaEventos(LeeTextoLegible(*paquete_, kSecuencia));
+            if (paquete_->FileExists(kSecuencia))
+                registros_.RetomaEventos(LeeTextoLegible(*paquete_, kSecuencia));
         } catch (const std::exception&) {
         }
     }

@@ -352,12 +352,15 @@ TEST_F(Fallos, PlantedLinksInTheWorkingFolderAreNeverFollowed) {
         avisos.avisos.clear();
         auto examen = Abre("A0001");
         EXPECT_EQ(inicioCorrecto, c.entra) << ::testing::PrintToString(Textos());
-        EXPECT_EQ(testsupport::ListaArbol(fuera.path()), antesFuera) << "nothing outside the folder was touched";
+        EXPECT_EQ(testsupport::ListaArbol(fuera.path()), antesFuera)
+            << "nothing outside the folder was touched";
         if (!c.entra) {
-            EXPECT_TRUE(Dice("No se pueden guardar las respuestas de la ficha A0001")) << ::testing::PrintToString(Textos());
+            EXPECT_TRUE(Dice("No se pueden guardar las respuestas de la ficha A0001"))
+                << ::testing::PrintToString(Textos());
             continue;
         }
-        EXPECT_EQ(testsupport::ReadFileBytes(Trabajo() / "FA0001.dat"), estadoAntes) << "the state file is whole";
+        EXPECT_EQ(testsupport::ReadFileBytes(Trabajo() / "FA0001.dat"), estadoAntes)
+            << "the state file is whole";
         EXPECT_EQ(examen->Paquetes().ItemStatus(1), "1");
         // The media are regular files again, with their own bytes.
         EXPECT_FALSE(fs::is_symlink(Trabajo() / "DATOS_TEMP"));
@@ -425,7 +428,8 @@ TEST_F(Fallos, ADamagedEventLogPageCostsTheClockOnlyItsOwnSections) {
             ASSERT_TRUE(sano.OpenPackage(&imagen, claves::PasswordPaquete()));
             total = ResumeSesiones(sano.Registros().Eventos()).segundos;
         }
-        const auto paginas = testsupport::PaginasDeEntrada(imagen, claves::PasswordPaquete(), "Secuencia.txt");
+        const auto paginas =
+            testsupport::PaginasDeEntrada(imagen, claves::PasswordPaquete(), "Secuencia.txt");
         ASSERT_GE(paginas.datos.size(), 2u);
         imagen[(primera ? paginas.datos.front() : paginas.datos.back()) + 32 + 7] ^= 0x10;
         testsupport::WriteFileBytes(estado, imagen);
@@ -435,7 +439,8 @@ TEST_F(Fallos, ADamagedEventLogPageCostsTheClockOnlyItsOwnSections) {
         const int64_t segundos = ResumeSesiones(examen->Paquetes().Registros().Eventos()).segundos;
         EXPECT_GT(segundos, 0) << "the clock does not start again from zero";
         EXPECT_LT(segundos, total);
-        EXPECT_EQ(examen->TextoReloj(), tiempo::TextoReloj(static_cast<uint32_t>(segundos) * tiempo::kSegundo));
+        EXPECT_EQ(examen->TextoReloj(),
+                  tiempo::TextoReloj(static_cast<uint32_t>(segundos) * tiempo::kSegundo));
         Celda(*examen, 4);
         const std::string guardado = testsupport::ReadFileBytes(estado);
         TSingleFileSystem contenedor(claves::PasswordPaquete());

@@ -48,16 +48,18 @@ TEST_F(Finalizar, ASkinThatCannotDrawTheFinishPanelGivesWayToAPlainOne) {
         bool plano;
     } casos[] = {
         {"the demo's skin", nullptr, false},
-        {"the skin file missing", [](const fs::path& s) { fs::remove(s / "skin_finalizar_ventana.ini"); }, true},
+        {"the skin file missing", [](const fs::path& s) { fs::remove(s / "skin_finalizar_ventana.ini"); },
+         true},
         {"garbage bytes",
          [](const fs::path& s) {
              std::string basura(700, '\0');
-             for (std::size_t i = 0; i < basura.size(); ++i) basura[i] = static_cast<char>((i * 97 + 13) % 251);
+             for (std::size_t i = 0; i < basura.size(); ++i)
+                 basura[i] = static_cast<char>((i * 97 + 13) % 251);
              testsupport::WriteFileBytes(s / "skin_finalizar_ventana.ini", basura);
          },
          true},
-        {"an empty file", [](const fs::path& s) { testsupport::WriteFileBytes(s / "skin_finalizar_ventana.ini", ""); },
-         true},
+        {"an empty file",
+         [](const fs::path& s) { testsupport::WriteFileBytes(s / "skin_finalizar_ventana.ini", ""); }, true},
         {"without the finish area",
          [](const fs::path& s) {
              CambiaPiel(s, "Count=2", "Count=1");
@@ -65,7 +67,10 @@ TEST_F(Finalizar, ASkinThatCannotDrawTheFinishPanelGivesWayToAPlainOne) {
          },
          true},
         {"the finish area outside the panel",
-         [](const fs::path& s) { CambiaPiel(s, "2=FINALIZAR_ACEPTAR,168,98", "2=FINALIZAR_ACEPTAR,900,900"); }, true},
+         [](const fs::path& s) {
+             CambiaPiel(s, "2=FINALIZAR_ACEPTAR,168,98", "2=FINALIZAR_ACEPTAR,900,900");
+         },
+         true},
         {"its mask picture missing",
          [](const fs::path& s) { fs::remove(s / "finalizar_ventana_mascara.bmp"); }, true},
         {"its picture missing (a skin error)",
@@ -102,7 +107,8 @@ TEST_F(Finalizar, ASkinThatCannotDrawTheFinishPanelGivesWayToAPlainOne) {
         examen->MenuHorizontal()->SkinForm1->setFocus(Qt::TabFocusReason);
         examen->Despachador().DispatchCommand("MENU_HORIZONTAL_FINALIZAR");
         ASSERT_TRUE(panel->isVisible());
-        EXPECT_TRUE(plano->Cancelar()->hasFocus()) << "opened from the menu by keyboard, the keyboard goes in";
+        EXPECT_TRUE(plano->Cancelar()->hasFocus())
+            << "opened from the menu by keyboard, the keyboard goes in";
         QTest::keyClick(plano->Cancelar(), Qt::Key_Escape);
         EXPECT_FALSE(panel->isVisible());
         EXPECT_FALSE(examen->Terminado());
@@ -132,7 +138,8 @@ TEST_F(Finalizar, TheSaveFailureBannerLeavesTheFinishPanelClear) {
     for (const bool completa : {false, true})
         for (const bool plano : {false, true})
             for (const bool fallaPrimero : {false, true}) {
-                SCOPED_TRACE(std::string(completa ? "full screen" : "window") + (plano ? ", plain panel" : ", skinned") +
+                SCOPED_TRACE(std::string(completa ? "full screen" : "window") +
+                             (plano ? ", plain panel" : ", skinned") +
                              (fallaPrimero ? ", failure first" : ", panel first"));
                 const fs::path programa = ProgramaCon(
                     plano ? [](const fs::path& s) { fs::remove(s / "skin_finalizar_ventana.ini"); }

@@ -62,7 +62,8 @@ TEST_F(Terminado, AFinishedExamStaysFinishedWhateverOneFileLoses) {
         {"a byte flipped in the event log's page", "S\xed",
          [](const fs::path& estado, const fs::path&) {
              std::string imagen = testsupport::ReadFileBytes(estado);
-             const auto paginas = testsupport::PaginasDeEntrada(imagen, claves::PasswordPaquete(), "Secuencia.txt");
+             const auto paginas =
+                 testsupport::PaginasDeEntrada(imagen, claves::PasswordPaquete(), "Secuencia.txt");
              ASSERT_FALSE(paginas.datos.empty());
              imagen[paginas.datos.back() + 32 + 5] ^= 0x20;
              testsupport::WriteFileBytes(estado, imagen);
@@ -70,19 +71,23 @@ TEST_F(Terminado, AFinishedExamStaysFinishedWhateverOneFileLoses) {
          Resultado::SoloLectura},
         {"the event log's entry deleted", "S\xed",
          [](const fs::path& estado, const fs::path&) {
-             CambiaContenedor(estado, [](TSingleFileSystem& c) { ASSERT_TRUE(c.DeleteFile("Secuencia.txt")); });
+             CambiaContenedor(estado,
+                              [](TSingleFileSystem& c) { ASSERT_TRUE(c.DeleteFile("Secuencia.txt")); });
          },
          Resultado::SoloLectura},
         {"the state file's own mark deleted (as a file from before the mark)", "S\xed",
          [](const fs::path& estado, const fs::path&) {
-             CambiaContenedor(estado, [](TSingleFileSystem& c) { ASSERT_TRUE(c.DeleteFile("Terminado.txt")); });
+             CambiaContenedor(estado,
+                              [](TSingleFileSystem& c) { ASSERT_TRUE(c.DeleteFile("Terminado.txt")); });
          },
          Resultado::SoloLectura},
         {"the state file put back as it was before the finish", "S\xed",
-         [&estadoPrevio](const fs::path& estado, const fs::path&) { fs::copy_file(*estadoPrevio, estado, fs::copy_options::overwrite_existing); },
+         [&estadoPrevio](const fs::path& estado, const fs::path&) {
+             fs::copy_file(*estadoPrevio, estado, fs::copy_options::overwrite_existing);
+         },
          Resultado::SoloLectura},
-        {"the state file deleted", "S\xed", [](const fs::path& estado, const fs::path&) { fs::remove(estado); },
-         Resultado::Rechazado},
+        {"the state file deleted", "S\xed",
+         [](const fs::path& estado, const fs::path&) { fs::remove(estado); }, Resultado::Rechazado},
         {"the state file and the working folder's mark deleted", "S\xed",
          [](const fs::path& estado, const fs::path&) {
              fs::remove(estado);
@@ -103,8 +108,8 @@ TEST_F(Terminado, AFinishedExamStaysFinishedWhateverOneFileLoses) {
              fs::remove(programa / "TERMINADOS" / "FA0001.fin");
          },
          Resultado::Nuevo},
-        {"a value of the lock not understood keeps it on", "quiz\xe1", [](const fs::path& estado, const fs::path&) { fs::remove(estado); },
-         Resultado::Rechazado},
+        {"a value of the lock not understood keeps it on", "quiz\xe1",
+         [](const fs::path& estado, const fs::path&) { fs::remove(estado); }, Resultado::Rechazado},
         {"without the lock the state file deleted starts afresh", "N",
          [](const fs::path& estado, const fs::path&) { fs::remove(estado); }, Resultado::Nuevo},
     };

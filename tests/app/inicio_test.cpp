@@ -44,35 +44,35 @@ TEST(Configuracion, ReadOnlyWithTheInstallationsStamp) {
 TEST(Configuracion, YesNoSettingsReadAsWrittenAndAnUnknownWordIsSaid) {
     using std::nullopt;
     const struct {
-        const char* valor;                  // as written after "=" (Windows-1252)
-        bool bloqueo;                       // BLOQUEAR_AL_TERMINAR
-        std::optional<bool> completa;       // PANTALLA_COMPLETA
-        bool aviso;                         // each key's value told as not understood
+        const char* valor;             // as written after "=" (Windows-1252)
+        bool bloqueo;                  // BLOQUEAR_AL_TERMINAR
+        std::optional<bool> completa;  // PANTALLA_COMPLETA
+        bool aviso;                    // each key's value told as not understood
     } casos[] = {
-        {"S", true, true, false},
-        {"s", true, true, false},
-        {"S\xed", true, true, false},           // "Sí"
-        {"S\xcd", true, true, false},           // "SÍ"
-        {"S\xc3\xad", true, true, false},       // "Sí" in UTF-8
-        {"SI", true, true, false},
-        {"YES", true, true, false},
-        {"y", true, true, false},
-        {"true", true, true, false},
-        {"1", true, true, false},
-        {"S ", true, true, false},
-        {" S", true, true, false},
-        {"\t s\xed  ", true, true, false},
-        {"\"S \"", true, true, false},
-        {"N", false, false, false},
-        {"No", false, false, false},
-        {"0", false, false, false},
-        {"FALSE", false, false, false},
-        {" n ", false, false, false},
-        {"", false, nullopt, false},             // empty: the key as if missing
-        {"   ", false, nullopt, false},
-        {"quiz\xe1", true, nullopt, true},
-        {"SS", true, nullopt, true},
-        {"2", true, nullopt, true},
+        {"S", true, true, false},           // as README writes it
+        {"s", true, true, false},           // any case
+        {"S\xed", true, true, false},       // "Sí"
+        {"S\xcd", true, true, false},       // "SÍ"
+        {"S\xc3\xad", true, true, false},   // "Sí" in UTF-8
+        {"SI", true, true, false},          // without its accent
+        {"YES", true, true, false},         // in English
+        {"y", true, true, false},           // its first letter
+        {"true", true, true, false},        // as a boolean
+        {"1", true, true, false},           // as a number
+        {"S ", true, true, false},          // a blank after
+        {" S", true, true, false},          // a blank before
+        {"\t s\xed  ", true, true, false},  // tabs and blanks
+        {"\"S \"", true, true, false},      // quoted
+        {"N", false, false, false},         // the no of README
+        {"No", false, false, false},        // as a word
+        {"0", false, false, false},         // as a number
+        {"FALSE", false, false, false},     // as a boolean
+        {" n ", false, false, false},       // blanks around
+        {"", false, nullopt, false},        // empty: the key as if missing
+        {"   ", false, nullopt, false},     // blanks only: as empty
+        {"quiz\xe1", true, nullopt, true},  // a word it does not know
+        {"SS", true, nullopt, true},        // a typing slip
+        {"2", true, nullopt, true},         // another number
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string("value \"") + c.valor + "\"");
@@ -207,15 +207,21 @@ TEST(CarpetaDeTrabajo, TheSaveCheckNeverFollowsAPlantedLink) {
     } casos[] = {
         {"nothing planted", [](const fs::path&, const fs::path&) {}, true},
         {"the probe's name a link to a file outside the folder",
-         [](const fs::path& e, const fs::path& f) { fs::create_symlink(f / "ajeno.txt", e.string() + ".prueba"); },
+         [](const fs::path& e, const fs::path& f) {
+             fs::create_symlink(f / "ajeno.txt", e.string() + ".prueba");
+         },
          true},
         {"the probe's name a link to the examinee's own state file",
          [](const fs::path& e, const fs::path&) { fs::create_symlink(e, e.string() + ".prueba"); }, true},
         {"the probe's name a dangling link outside",
-         [](const fs::path& e, const fs::path& f) { fs::create_symlink(f / "nuevo.txt", e.string() + ".prueba"); },
+         [](const fs::path& e, const fs::path& f) {
+             fs::create_symlink(f / "nuevo.txt", e.string() + ".prueba");
+         },
          true},
         {"the probe's name an ordinary file left over",
-         [](const fs::path& e, const fs::path&) { testsupport::WriteFileBytes(e.string() + ".prueba", "resto"); },
+         [](const fs::path& e, const fs::path&) {
+             testsupport::WriteFileBytes(e.string() + ".prueba", "resto");
+         },
          true},
         {"the state file itself a link to a file outside",
          [](const fs::path& e, const fs::path& f) {

@@ -132,11 +132,15 @@ TEST(MediaSinEnlaces, APlantedLinkOrPipeIsNotReadAsMedia) {
         std::function<void(const fs::path& medios, const fs::path& fuera)> planta;
         bool seLee;  // the media name reads as the media file
     } casos[] = {
-        {"a regular media file", [](const fs::path& m, const fs::path&) {
+        {"a regular media file",
+         [](const fs::path& m, const fs::path&) {
              testsupport::WriteFileBytes(m / "sub" / "foto.png", "propia");
-         }, true},
+         },
+         true},
         {"a link under the media name",
-         [](const fs::path& m, const fs::path& f) { fs::create_symlink(f / "ajeno.png", m / "sub" / "foto.png"); },
+         [](const fs::path& m, const fs::path& f) {
+             fs::create_symlink(f / "ajeno.png", m / "sub" / "foto.png");
+         },
          false},
         {"a link to another media file of the folder",
          [](const fs::path& m, const fs::path&) {
@@ -160,7 +164,9 @@ TEST(MediaSinEnlaces, APlantedLinkOrPipeIsNotReadAsMedia) {
          },
          false},
         {"a pipe under the media name",
-         [](const fs::path& m, const fs::path&) { ASSERT_EQ(::mkfifo((m / "sub" / "foto.png").c_str(), 0600), 0); },
+         [](const fs::path& m, const fs::path&) {
+             ASSERT_EQ(::mkfifo((m / "sub" / "foto.png").c_str(), 0600), 0);
+         },
          false},
     };
     for (const auto& c : casos) {

@@ -106,7 +106,12 @@ TEST(RegistrosExamen, ADamagedLogTextCountsWhatItsReadableSectionsHold) {
         {"a garbage line inside a section", Cambia(sano, "NOMREACTIVO=R2.xml", "\x9c\x01\xe1"), 130, 4},
         {"a header repeated (a digit changed)", Cambia(sano, "[SECUENCIA_5]", "[SECUENCIA_4]"), 150, 4},
         {"a TIEMPO that is not wholly a number", Cambia(sano, "TIEMPO=40", "TIEMPO=4x0"), 110, 4},
-        {"a TIEMPO cut by a NUL", Cambia(sano, "TIEMPO=40", std::string("TIEMPO=4\0" "0", 10)), 110, 4},
+        {"a TIEMPO cut by a NUL",
+         Cambia(sano, "TIEMPO=40",
+                std::string("TIEMPO=4\0"
+                            "0",
+                            10)),
+         110, 4},
         {"a negative TIEMPO", Cambia(sano, "TIEMPO=40", "TIEMPO=-40"), 110, 4},
         {"a TIEMPO beyond int64", Cambia(sano, "TIEMPO=40", "TIEMPO=99999999999999999999"), 110, 4},
         {"a NUMREACTIVO that is not a number", Cambia(sano, "NUMREACTIVO=4", "NUMREACTIVO=4?"), 150, 3},
@@ -116,8 +121,8 @@ TEST(RegistrosExamen, ADamagedLogTextCountsWhatItsReadableSectionsHold) {
          Cambia(Cambia(sano, "TIEMPO=10", "TIEMPO=" + std::to_string(kMax - 5)), "TIEMPO=20",
                 "TIEMPO=" + std::to_string(kMax - 7)),
          kMax, 4},
-        {"a lost piece between two sections", Cambia(sano, "[SECUENCIA_4]", std::string(kLineaIlegible) + "\r\n[SECUENCIA_4]"),
-         150, 4},
+        {"a lost piece between two sections",
+         Cambia(sano, "[SECUENCIA_4]", std::string(kLineaIlegible) + "\r\n[SECUENCIA_4]"), 150, 4},
         {"a lost piece inside a section",
          Cambia(sano, "NOMREACTIVO=R2.xml", std::string(kLineaIlegible) + "\r\nLCULADORA=x"), 130, 4},
     };
@@ -149,6 +154,7 @@ TEST(RegistrosExamen, ItemTimeSaturatesInsteadOfOverflowing) {
     r.LogItemTime(1, "R1.xml", 10);
     EXPECT_EQ(r.Tiempos().Read("REACTIVO_1", "TIEMPO"), std::to_string(kMax));
     EXPECT_EQ(SumaSaturada(kMax, 1), kMax);
-    EXPECT_EQ(SumaSaturada(std::numeric_limits<std::int64_t>::min(), -1), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(SumaSaturada(std::numeric_limits<std::int64_t>::min(), -1),
+              std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(SumaSaturada(-5, 7), 2);
 }

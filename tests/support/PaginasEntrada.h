@@ -23,7 +23,8 @@ inline PaginasEntrada PaginasDeEntrada(const std::string& imagen, const std::str
     contenedor.LoadFromBytes(std::vector<uint8_t>(imagen.begin(), imagen.end()));
     TSFSFileStream e(contenedor, nombre, fmSFSOpenRead);
     const auto& entrada = contenedor.Entry(e.Advanced().Raw().Slot());
-    const auto mapa = contenedor.PageMaps().GetMaps(entrada, contenedor.PageMaps().DataPagesFor(entrada.size));
+    const auto mapa =
+        contenedor.PageMaps().GetMaps(entrada, contenedor.PageMaps().DataPagesFor(entrada.size));
     PaginasEntrada p;
     p.tamanoDatos = contenedor.Pages().DataSize();
     for (int32_t n : mapa.dataPages) p.datos.push_back(contenedor.Pages().PageOffset(n));
