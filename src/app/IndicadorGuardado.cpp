@@ -58,8 +58,8 @@ void TIndicadorGuardado::Coloca() {
         return;
     }
     // Above every panel it would cover, never over a button the examinee
-    // must reach; panels are taken from the lowest up, so one moved above
-    // another is checked against those it now meets.
+    // must reach; once moved above one panel it is checked against all of
+    // them again, since it may now meet another.
     QRect r = aviso_;
     for (bool movido = true; movido;) {
         movido = false;
