@@ -154,10 +154,7 @@ void EscalaVentana(QWidget& ventana, double k) {
         bool fuentePropia;
     };
     std::vector<Antes> antes;
-    // Every control's font is set, not only those set by the code: a
-    // control whose class has a font of its own (buttons on some desktops)
-    // does not take its window's.
-    for (QWidget* w : todos) antes.push_back({w, w->geometry(), w->font(), true});
+    for (QWidget* w : todos) antes.push_back({w, w->geometry(), w->font(), w == &ventana || w->testAttribute(Qt::WA_SetFont)});
     std::vector<std::pair<QTextEdit*, QFont>> documentos;
     for (QTextEdit* t : ventana.findChildren<QTextEdit*>()) documentos.emplace_back(t, t->document()->defaultFont());
     const QSize tamano = ventana.size();

@@ -7,9 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QImage>
 #include <QRegion>
-#include <QTransform>
 #include <QWidget>
 
 // The scale the window was drawn up to (full screen), 1 otherwise.
@@ -50,30 +48,17 @@ inline void PintaTarjeta(QWidget& ventana, const QPixmap& fondo, int lineaY) {
 
 // The window's outline cut to the card (or to the picture's own shape), so
 // nothing of a square window shows behind the rounded corners where the
-// desktop draws no transparency. A picture without transparency has its
-// corners cut where they hold the colour of its top-left pixel.
+// desktop draws no transparency.
 inline void RecortaTarjeta(QWidget& ventana, const QPixmap& fondo) {
-    if (fondo.isNull()) {
-        ventana.setMask(QRegion(FormaTarjeta(ventana).toFillPolygon().toPolygon()));
+    if (!fondo.isNull()) {
+        if (fondo.hasAlphaChannel()) {
+            const double k = EscalaTarjeta(ventana);
+            const QPixmap forma = k == 1.0 ? fondo : fondo.scaled(fondo.size() * k);
+            ventana.setMask(forma.mask());
+        } else {
+            ventana.clearMask();
+        }
         return;
     }
-    const double k = EscalaTarjeta(ventana);
-    QRegion forma;
-    if (fondo.hasAlphaChannel()) {
-        forma = QRegion(fondo.mask());
-    } else {
-        const QImage img = fondo.toImage();
-        const int w = img.width(), h = img.height();
-        const QRgb esquina = img.pixel(0, 0);
-        forma = QRegion(0, 0, w, h);
-        for (int y = 0; y < h; ++y) {
-            if (y > h / 4 && y < h - h / 4) continue;
-            int izq = 0, der = 0;
-            while (izq < w / 4 && img.pixel(izq, y) == esquina) ++izq;
-            while (der < w / 4 && img.pixel(w - 1 - der, y) == esquina) ++der;
-            if (izq) forma -= QRegion(0, y, izq, 1);
-            if (der) forma -= QRegion(w - der, y, der, 1);
-        }
-    }
-    ventana.setMask(k == 1.0 ? forma : QTransform::fromScale(k, k).map(forma));
+    ventana.setMask(QRegion(FormaTarjeta(ventana).toFillPolygon().toPolygon()));
 }

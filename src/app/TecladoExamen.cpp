@@ -64,7 +64,8 @@ private:
 // Controls on which the arrows move between controls; the others (text
 // fields, lists, sliders, composites with parts of their own) keep them.
 bool AceptaFlechasDeLugar(const QWidget* w) {
-    return EsBoton(w) || qobject_cast<const TCaja*>(w);
+    if (EsBoton(w) || qobject_cast<const TCaja*>(w)) return true;
+    return qobject_cast<const QLabel*>(w) != nullptr;
 }
 
 bool Enfocable(const QWidget* w, const QWidget* dentroDe) {
@@ -200,12 +201,6 @@ bool TTecladoExamen::Avanza(int paso) {
 bool TTecladoExamen::EnfocaReactivo() {
     QWidget* forma = examen_.FormaActual();
     if (!forma || !forma->isVisible() || !forma->isEnabled()) return false;
-    // Picture buttons (an item's options among them) are stops of the Tab
-    // key and the arrows like any button; a click still leaves the focus
-    // where it was.
-    for (QWidget* b : forma->findChildren<QWidget*>())
-        if (b->focusPolicy() == Qt::NoFocus && EsBoton(b) && !qobject_cast<QAbstractButton*>(b))
-            b->setFocusPolicy(Qt::TabFocus);
     // The first control of the item in the order Tab walks it.
     QWidget* destino = nullptr;
     QWidget* w = forma;
@@ -217,12 +212,8 @@ bool TTecladoExamen::EnfocaReactivo() {
             break;
         }
     }
-    // An item without controls of its own takes the keys itself (the letters
-    // of its options), with the ring round it.
-    if (!destino) {
-        if (forma->focusPolicy() == Qt::NoFocus) forma->setFocusPolicy(Qt::TabFocus);
-        destino = forma;
-    }
+    if (!destino && Enfocable(forma, forma->parentWidget())) destino = forma;
+    if (!destino) return false;
     destino->setFocus(Qt::TabFocusReason);
     return true;
 }

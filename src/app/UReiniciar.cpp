@@ -353,9 +353,3 @@ void TFTestDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     RecortaTarjeta(*this, fondo_);
 }
-
-void TFTestDialog::SetFondo(const QPixmap& fondo) {
-    fondo_ = fondo;
-    RecortaTarjeta(*this, fondo_);
-    update();
-}

@@ -3,6 +3,8 @@
 // and a study programme, and he starts (result 1) or cancels (result 0).
 #pragma once
 
+#include "Tarjeta.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <filesystem>
@@ -45,7 +47,11 @@ public:
 
     // The window's background picture (Image1); without one a plain dark
     // card is painted.
-    void SetFondo(const QPixmap& fondo);
+    void SetFondo(const QPixmap& fondo) {
+        fondo_ = fondo;
+        RecortaTarjeta(*this, fondo_);
+        update();
+    }
 
     void btnBuscarClick();
     void btnRegistrarClick();

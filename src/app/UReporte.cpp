@@ -103,9 +103,3 @@ void TFReporte::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     RecortaTarjeta(*this, fondo_);
 }
-
-void TFReporte::SetFondo(const QPixmap& fondo) {
-    fondo_ = fondo;
-    RecortaTarjeta(*this, fondo_);
-    update();
-}

@@ -2,6 +2,8 @@
 // the exam ends.
 #pragma once
 
+#include "Tarjeta.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <filesystem>
@@ -33,7 +35,11 @@ public:
 
     // The window's background picture (Image1); without one a plain dark
     // card is painted.
-    void SetFondo(const QPixmap& fondo);
+    void SetFondo(const QPixmap& fondo) {
+        fondo_ = fondo;
+        RecortaTarjeta(*this, fondo_);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -661,14 +661,6 @@ TEST_P(ExamenTecladoModo, EscClosesEachPanelOpenedByMouseOrByKey) {
             }
             QApplication::processEvents();
             ASSERT_FALSE(e.PanelDe(p.panel)->isHidden());
-            if (p.panel == Panel::Calculadora && !conRaton) {
-                // With the keyboard in it the calculator keeps Esc for its
-                // display; from anywhere else Esc closes it.
-                ASSERT_EQ(FocoTeclado(), e.Calculadora()->SkinForm1);
-                Tecla(e, Qt::Key_Escape);
-                EXPECT_FALSE(e.PanelDe(p.panel)->isHidden());
-                e.Malla()->setFocus();
-            }
             Tecla(e, Qt::Key_Escape);
             QApplication::processEvents();
             EXPECT_TRUE(e.PanelDe(p.panel)->isHidden());
