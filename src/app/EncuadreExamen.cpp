@@ -11,15 +11,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QGuiApplication>
-#include <QLayout>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextEdit>
-#include <QTextFrame>
-#include <QTextTable>
-#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <mutex>
@@ -44,162 +36,7 @@ ModoPantalla EligeModoPantalla(bool pantallaCompleta, QSize pantalla) {
 bool VentanaNoCabe(QRect disponible) {
     // Room for the tallest usual title bar.
     constexpr int kBarraTitulo = 40;
-    if (disponible.isEmpty()) return false;
-    return disponible.height() < TEncuadreExamen::kAltoSuperficie + kBarraTitulo ||
-           disponible.width() < TEncuadreExamen::kAnchoSuperficie;
-}
-
-const char* const kVentanaNoCabe =
-    "La ventana del examen (800 \u00d7 600) no cabe en esta pantalla: el examen se muestra en pantalla completa.";
-
-QRect DentroDePantalla(QSize tamano, QPoint centro, QRect pantalla) {
-    QRect r(QPoint(0, 0), tamano);
-    r.moveCenter(centro);
-    if (pantalla.isEmpty()) return r;
-    r.moveLeft(std::max(pantalla.left(), std::min(r.left(), pantalla.right() + 1 - r.width())));
-    r.moveTop(std::max(pantalla.top(), std::min(r.top(), pantalla.bottom() + 1 - r.height())));
-    return r;
-}
-
-namespace {
-
-int Escalado(double v, double k) { return static_cast<int>(std::lround(v * k)); }
-
-void EscalaDocumento(QTextDocument& doc, double k, const QFont& base) {
-    QFont f = base;
-    if (f.pixelSize() > 0) f.setPixelSize(Escalado(f.pixelSize(), k));
-    else f.setPointSizeF(f.pointSizeF() * k);
-    doc.setDefaultFont(f);
-    doc.setDocumentMargin(doc.documentMargin() * k);
-    QTextCursor c(&doc);
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        QTextBlockFormat bf = b.blockFormat();
-        bf.setTopMargin(bf.topMargin() * k);
-        bf.setBottomMargin(bf.bottomMargin() * k);
-        bf.setLeftMargin(bf.leftMargin() * k);
-        bf.setRightMargin(bf.rightMargin() * k);
-        bf.setTextIndent(bf.textIndent() * k);
-        c.setPosition(b.position());
-        c.setBlockFormat(bf);
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            if (!frag.isValid()) continue;
-            QTextCharFormat cf = frag.charFormat();
-            if (cf.hasProperty(QTextFormat::FontPixelSize))
-                cf.setProperty(QTextFormat::FontPixelSize, Escalado(cf.intProperty(QTextFormat::FontPixelSize), k));
-            if (cf.hasProperty(QTextFormat::FontPointSize))
-                cf.setFontPointSize(cf.doubleProperty(QTextFormat::FontPointSize) * k);
-            if (cf.isImageFormat()) {
-                QTextImageFormat imf = cf.toImageFormat();
-                if (imf.width() > 0) imf.setWidth(imf.width() * k);
-                if (imf.height() > 0) imf.setHeight(imf.height() * k);
-                cf = imf;
-            }
-            c.setPosition(frag.position());
-            c.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
-            c.setCharFormat(cf);
-        }
-    }
-    // Tables: their spacing, padding, borders and fixed widths.
-    std::vector<QTextFrame*> marcos{doc.rootFrame()};
-    while (!marcos.empty()) {
-        QTextFrame* m = marcos.back();
-        marcos.pop_back();
-        for (QTextFrame* h : m->childFrames()) marcos.push_back(h);
-        if (auto* t = qobject_cast<QTextTable*>(m)) {
-            QTextTableFormat tf = t->format();
-            tf.setCellPadding(tf.cellPadding() * k);
-            tf.setCellSpacing(tf.cellSpacing() * k);
-            tf.setBorder(tf.border() * k);
-            if (tf.width().type() == QTextLength::FixedLength)
-                tf.setWidth(QTextLength(QTextLength::FixedLength, tf.width().rawValue() * k));
-            QList<QTextLength> anchos = tf.columnWidthConstraints();
-            for (QTextLength& a : anchos)
-                if (a.type() == QTextLength::FixedLength) a = QTextLength(QTextLength::FixedLength, a.rawValue() * k);
-            tf.setColumnWidthConstraints(anchos);
-            t->setFormat(tf);
-        } else if (m != doc.rootFrame()) {
-            QTextFrameFormat ff = m->frameFormat();
-            ff.setPadding(ff.padding() * k);
-            ff.setMargin(ff.margin() * k);
-            ff.setBorder(ff.border() * k);
-            m->setFrameFormat(ff);
-        }
-    }
-}
-
-// Containers whose children sit where the code put them (no layout of
-// their own): these children move and grow with the scale.
-bool ColocaASusHijos(const QWidget* w) {
-    if (w->layout()) return false;
-    const char* clase = w->metaObject()->className();
-    return qstrcmp(clase, "QWidget") == 0 || qstrcmp(clase, "QFrame") == 0 || w->isWindow();
-}
-
-}  // namespace
-
-void EscalaVentana(QWidget& ventana, double k) {
-    if (ventana.property("escalaVentana").isValid()) return;
-    ventana.setProperty("escalaVentana", k);
-    QList<QWidget*> todos = ventana.findChildren<QWidget*>();
-    todos.erase(std::remove_if(todos.begin(), todos.end(), [&](QWidget* w) { return w->window() != &ventana; }),
-                todos.end());
-    todos.prepend(&ventana);
-    // Geometries and documents are read before fonts change: a text
-    // display takes its widget's font as the document's on a font change.
-    struct Antes {
-        QWidget* w;
-        QRect geometria;
-        QFont fuente;
-        bool fuentePropia;
-    };
-    std::vector<Antes> antes;
-    for (QWidget* w : todos) antes.push_back({w, w->geometry(), w->font(), w == &ventana || w->testAttribute(Qt::WA_SetFont)});
-    std::vector<std::pair<QTextEdit*, QFont>> documentos;
-    for (QTextEdit* t : ventana.findChildren<QTextEdit*>()) documentos.emplace_back(t, t->document()->defaultFont());
-    const QSize tamano = ventana.size();
-    const bool fija = ventana.minimumSize() == ventana.maximumSize();
-
-    for (const Antes& a : antes) {
-        if (!a.fuentePropia) continue;
-        QFont f = a.fuente;
-        if (f.pixelSize() > 0) f.setPixelSize(Escalado(f.pixelSize(), k));
-        else f.setPointSizeF(f.pointSizeF() * k);
-        a.w->setFont(f);
-    }
-    static const QRegularExpression px(QStringLiteral("(\\d+(?:\\.\\d+)?)px"));
-    for (QWidget* w : todos) {
-        const QString hoja = w->styleSheet();
-        if (hoja.isEmpty()) continue;
-        QString nueva;
-        qsizetype desde = 0;
-        for (auto it = px.globalMatch(hoja); it.hasNext();) {
-            const auto m = it.next();
-            nueva += hoja.mid(desde, m.capturedStart() - desde);
-            nueva += QString::number(std::max(1, Escalado(m.captured(1).toDouble(), k))) + QStringLiteral("px");
-            desde = m.capturedEnd();
-        }
-        nueva += hoja.mid(desde);
-        w->setStyleSheet(nueva);
-    }
-    for (const Antes& a : antes) {
-        QWidget* padre = a.w->parentWidget();
-        if (a.w == &ventana || !padre || !ColocaASusHijos(padre)) continue;
-        const QRect g = a.geometria;
-        const QRect n(QPoint(Escalado(g.x(), k), Escalado(g.y(), k)), QSize(Escalado(g.width(), k), Escalado(g.height(), k)));
-        if (a.w->minimumSize() == a.w->maximumSize() && a.w->minimumWidth() > 0) a.w->setFixedSize(n.size());
-        a.w->setGeometry(n);
-    }
-    for (auto& [t, fuente] : documentos) EscalaDocumento(*t->document(), k, fuente);
-    const QSize grande(Escalado(tamano.width(), k), Escalado(tamano.height(), k));
-    if (fija) {
-        ventana.setFixedSize(grande);
-    } else if (ventana.layout()) {
-        ventana.layout()->invalidate();
-        ventana.adjustSize();
-    } else {
-        ventana.resize(grande);
-    }
+    return disponible.height() > 0 && disponible.height() < TEncuadreExamen::kAltoSuperficie + kBarraTitulo;
 }
 
 Encaje EncajeUniforme(QSize superficie, QSize pantalla) {
@@ -323,8 +160,7 @@ QAccessibleInterface* FabricaAccesible(const QString& clase, QObject* objeto) {
 }  // namespace
 
 TEncuadreExamen::TEncuadreExamen(QWidget& ventana, QWidget& superficie, ModoPantalla modo, QRect pantalla)
-    : ventana_(ventana), pantalla_(pantalla), superficie_(superficie), modo_(modo) {
-    qApp->installEventFilter(this);
+    : ventana_(ventana), superficie_(superficie), modo_(modo) {
     switch (modo_) {
         case ModoPantalla::Ventana:
             ventana_.setFixedSize(kAnchoSuperficie + 2 * kBanda, kAltoSuperficie);
@@ -365,34 +201,9 @@ TEncuadreExamen::TEncuadreExamen(QWidget& ventana, QWidget& superficie, ModoPant
             ventana_.installEventFilter(this);
             Ajusta();
             vista_->setFocus();
-            // Hints over the scaled screen are written at its scale.
-            if (Escala() > 1.01) {
-                fuenteAyudas_ = QToolTip::font();
-                QFont f = *fuenteAyudas_;
-                if (f.pixelSize() > 0) f.setPixelSize(Escalado(f.pixelSize(), Escala()));
-                else f.setPointSizeF(f.pointSizeF() * Escala());
-                QToolTip::setFont(f);
-            }
             break;
         }
     }
-}
-
-TEncuadreExamen::~TEncuadreExamen() {
-    if (fuenteAyudas_) QToolTip::setFont(*fuenteAyudas_);
-}
-
-void TEncuadreExamen::ColocaOtra(QWidget& otra) {
-    QRect pantalla = pantalla_;
-    if (pantalla.isEmpty() && otra.screen()) pantalla = otra.screen()->availableGeometry();
-    // In full screen over the exam, centred on it; else where it was put,
-    // pulled inside the screen.
-    const QRect marco = otra.frameGeometry();
-    QPoint centro = marco.center();
-    if (otra.property("escalaVentana").isValid() || modo_ == ModoPantalla::Completa)
-        centro = ventana_.isVisible() ? ventana_.geometry().center() : pantalla.center();
-    const QRect r = DentroDePantalla(marco.size(), centro, pantalla);
-    if (r.topLeft() != marco.topLeft()) otra.move(r.topLeft());
 }
 
 void TEncuadreExamen::Coloca() {
@@ -403,17 +214,6 @@ void TEncuadreExamen::Coloca() {
 
 bool TEncuadreExamen::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == &ventana_ && (evento->type() == QEvent::Resize || evento->type() == QEvent::Show)) Ajusta();
-    if ((evento->type() == QEvent::Show || evento->type() == QEvent::Resize) && objeto != &ventana_ &&
-        objeto->isWidgetType()) {
-        auto* otra = static_cast<QWidget*>(objeto);
-        const Qt::WindowType tipo = otra->windowType();
-        if (otra->isWindow() && otra != &superficie_ && !otra->graphicsProxyWidget() &&
-            (tipo == Qt::Dialog || tipo == Qt::Window || tipo == Qt::Sheet || tipo == Qt::Tool)) {
-            if (evento->type() == QEvent::Show && modo_ == ModoPantalla::Completa && Escala() > 1.01)
-                EscalaVentana(*otra, Escala());
-            ColocaOtra(*otra);
-        }
-    }
     return QObject::eventFilter(objeto, evento);
 }
 

@@ -12,7 +12,6 @@
 // so hot areas, grid cells and item forms are hit where they are seen.
 #pragma once
 
-#include <QFont>
 #include <QObject>
 #include <QPointF>
 #include <QRect>
@@ -38,20 +37,9 @@ std::optional<bool> OpcionPantallaCompleta(const QStringList& argumentos);
 // otherwise the window, without its bands where the screen is narrower.
 ModoPantalla EligeModoPantalla(bool pantallaCompleta, QSize pantalla);
 // Whether the 800 x 600 window, with a title bar above it, would reach past
-// the foot (or the side) of a screen with this free area, leaving the menu
-// bar (and its "Finalizar") off the screen; false for an unknown screen.
+// the foot of a screen with this free area, leaving the menu bar (and its
+// "Finalizar") off the screen; false for an unknown screen.
 bool VentanaNoCabe(QRect disponible);
-// What the examinee reads when the window asked for does not fit the screen.
-extern const char* const kVentanaNoCabe;
-
-// A window of the program (a dialog, a message box) at `escala` times its
-// size: its fonts, the lengths of its style sheets, the places of controls
-// that no layout places, its text documents and the window itself. Once per
-// window; the scale is kept in its property "escalaVentana".
-void EscalaVentana(QWidget& ventana, double escala);
-// Where a window of size `tamano` goes: centred on `centro`, then pulled
-// inside `pantalla`.
-QRect DentroDePantalla(QSize tamano, QPoint centro, QRect pantalla);
 
 // The largest uniform scale at which `superficie` fits in `pantalla`, and
 // where its top-left corner goes so that it is centred.
@@ -61,10 +49,6 @@ struct Encaje {
 };
 Encaje EncajeUniforme(QSize superficie, QSize pantalla);
 
-// Besides the exam window, the framing keeps every other window of the
-// program (the login, message boxes, the report) inside the screen and, in
-// full screen, at the exam's scale, centred on it; hints are written at that
-// scale too.
 class TEncuadreExamen : public QObject {
 public:
     static constexpr int kAnchoSuperficie = 800, kAltoSuperficie = 600, kBanda = 50;
@@ -73,7 +57,6 @@ public:
     // the window) into the mode; in full screen the surface moves into the
     // view, which then owns it. `pantalla` is the screen's geometry.
     TEncuadreExamen(QWidget& ventana, QWidget& superficie, ModoPantalla modo, QRect pantalla);
-    ~TEncuadreExamen() override;
 
     ModoPantalla Modo() const { return modo_; }
     // Puts the surface back where the mode has it (the window shows it).
@@ -92,11 +75,8 @@ protected:
 
 private:
     void Ajusta();
-    void ColocaOtra(QWidget& otra);
 
     QWidget& ventana_;
-    QRect pantalla_;
-    std::optional<QFont> fuenteAyudas_;  // the hints' font before full screen
     QWidget& superficie_;
     ModoPantalla modo_;
     QGraphicsView* vista_ = nullptr;

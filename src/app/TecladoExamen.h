@@ -5,13 +5,6 @@
 // an item switch held them off, and keys that no control took go to the
 // calculator on screen or to the item form (the letters of multiple choice).
 // It also names the panels and the clock for screen readers.
-//
-// Inside the item on screen: after every change of item the keyboard is on
-// the item's first control; the arrows go to the nearest control in their
-// direction as the screen shows them (not to the next in some list); while
-// a box is carried, Tab walks the places it can be dropped on. Esc closes
-// the topmost panel, however it was opened. F1 opens and closes a short
-// guide to the keys.
 #pragma once
 
 #include <QObject>
@@ -30,15 +23,6 @@ public:
     // Previous (-1) or next (+1) item, or slide while the guide is on screen.
     // True when the bar or the guide took it.
     bool Avanza(int paso);
-    // Puts the keyboard on the item's first control; false when the item
-    // has none (or there is no item).
-    bool EnfocaReactivo();
-    // The guide to the keys: shown or hidden; its panel (none until first shown).
-    void MuestraGuiaTeclas(bool visible);
-    QWidget* GuiaTeclas() const { return guiaTeclas_; }
-    // The nearest of `candidatos` from `desde` in the direction of the arrow
-    // `tecla`, all in the coordinates of `marco`; none when nothing lies that way.
-    static QWidget* MasCercano(QWidget* desde, const QList<QWidget*>& candidatos, Qt::Key tecla, QWidget* marco);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
@@ -51,13 +35,6 @@ private:
     bool CierraConEscape();
     void EnfocaInicio();
     TSkinForm* Superficie(QWidget* panel) const;
-    bool TeclaEnReactivo(QWidget* w, QKeyEvent* e);
-    void ConstruyeGuiaTeclas();
-
-    QPointer<QWidget> guiaTeclas_;
-    QPointer<QWidget> focoAntesGuia_;
-    // The item form whose first showing still has to take the keyboard.
-    QPointer<QWidget> formaNueva_;
 
     TFExamen& examen_;
     bool reenviando_ = false;

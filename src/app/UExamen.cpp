@@ -20,7 +20,6 @@
 #include "Nmalla2.h"
 #include "PanelFinalizar.h"
 #include "SkinFrame.h"
-#include "AccesoGeneral.h"
 #include "TecladoExamen.h"
 #include "UFormaReactivo.h"
 #include "UPaquetes.h"
@@ -83,7 +82,6 @@ TFExamen::TFExamen(std::filesystem::path carpetaPrograma, ServiciosExamen servic
     QPalette negro = palette();
     negro.setColor(QPalette::Window, Qt::black);
     setPalette(negro);
-    new TAccesoGeneral(this);  // the focus ring and Enter on buttons, in every window
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
@@ -189,14 +187,9 @@ bool TFExamen::FormCreate() {
         QRect disponible = pantalla_;
         if (disponible.isEmpty() && QGuiApplication::primaryScreen())
             disponible = QGuiApplication::primaryScreen()->availableGeometry();
-        const std::optional<bool> pedida = pantallaCompleta_ ? pantallaCompleta_ : config_.pantallaCompleta;
-        bool completa = pedida.value_or(false);
-        if (!completa && completaSiNoCabe_ && VentanaNoCabe(disponible)) {
-            // A window asked for that would reach past the screen's edge:
-            // the examinee is told, and gets the whole screen instead.
-            if (pedida) Avisa(TipoAviso::Informacion, kVentanaNoCabe);
-            completa = true;
-        }
+        const bool completa = pantallaCompleta_ ? *pantallaCompleta_
+                              : config_.pantallaCompleta ? *config_.pantallaCompleta
+                                                         : completaSiNoCabe_ && VentanaNoCabe(disponible);
         encuadre_ = CreaEncuadre(*this, *Panel1, completa, pantalla_);
     }
 

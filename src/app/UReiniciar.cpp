@@ -11,8 +11,6 @@
 #include <exception>
 
 #include "Avisos.h"
-#include <QResizeEvent>
-
 #include "Tarjeta.h"
 #include "Win1252Qt.h"
 
@@ -348,8 +346,3 @@ void TFTestDialog::reject() {
 }
 
 void TFTestDialog::paintEvent(QPaintEvent*) { PintaTarjeta(*this, fondo_, 34); }
-
-void TFTestDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    RecortaTarjeta(*this, fondo_);
-}

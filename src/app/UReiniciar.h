@@ -3,8 +3,6 @@
 // and a study programme, and he starts (result 1) or cancels (result 0).
 #pragma once
 
-#include "Tarjeta.h"
-
 #include <QDialog>
 #include <QPixmap>
 #include <filesystem>
@@ -47,11 +45,7 @@ public:
 
     // The window's background picture (Image1); without one a plain dark
     // card is painted.
-    void SetFondo(const QPixmap& fondo) {
-        fondo_ = fondo;
-        RecortaTarjeta(*this, fondo_);
-        update();
-    }
+    void SetFondo(const QPixmap& fondo) { fondo_ = fondo; update(); }
 
     void btnBuscarClick();
     void btnRegistrarClick();
@@ -80,7 +74,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The programme field's caption as a word of a sentence.

@@ -4,8 +4,6 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
-#include <QResizeEvent>
-
 #include "Tarjeta.h"
 
 TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
@@ -98,8 +96,3 @@ bool TFReporte::GuardaPdf() {
 }
 
 void TFReporte::paintEvent(QPaintEvent*) { PintaTarjeta(*this, fondo_, 38); }
-
-void TFReporte::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    RecortaTarjeta(*this, fondo_);
-}

@@ -2,8 +2,6 @@
 // the exam ends.
 #pragma once
 
-#include "Tarjeta.h"
-
 #include <QDialog>
 #include <QPixmap>
 #include <filesystem>
@@ -37,13 +35,11 @@ public:
     // card is painted.
     void SetFondo(const QPixmap& fondo) {
         fondo_ = fondo;
-        RecortaTarjeta(*this, fondo_);
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPixmap fondo_;

@@ -25,8 +25,6 @@ TNMalla2::TNMalla2(QWidget* parent) : QWidget(parent), modelo_(*this) {
     // Reached by Tab; a click leaves the focus where it was (an answer
     // being typed keeps it).
     setFocusPolicy(Qt::TabFocus);
-    // It draws the keyboard's place on the current cell, not round itself.
-    setProperty("focoPropio", true);
     color_ = palette().color(QPalette::Button);
     // A new grid writes in black on the button face; the exam grid sets its
     // own white font for its dark cell pictures.
@@ -174,9 +172,7 @@ void TNMalla2::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, imagen_);
     const int c = modelo_.Cursor();
     if (!hasFocus() || c < 1 || c > modelo_.NoBotones()) return;
-    // Light outside the cell, and a dark line on its edge that leaves the
-    // number clear.
-    skin::DibujaMarcoFoco(p, RectCelda(c).adjusted(-2, -2, 2, 2), 2, 1);
+    skin::DibujaMarcoFoco(p, RectCelda(c).adjusted(0, 0, -1, -1), 1);
 }
 
 QRect TNMalla2::RectCelda(int n) const {

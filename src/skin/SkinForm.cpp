@@ -30,8 +30,6 @@ TSkinForm::TSkinForm(QWidget* owner) : QWidget(owner) {
     skin::InstalaAccesibilidad();
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    // It draws the keyboard's place on the focused area, not round itself.
-    setProperty("focoPropio", true);
     setAttribute(Qt::WA_Hover, false);
     hintTimer_.setSingleShot(false);
     connect(&hintTimer_, &QTimer::timeout, this, &TSkinForm::OnTimer);
@@ -215,8 +213,7 @@ void TSkinForm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!canvas_.isNull()) p.drawImage(0, 0, canvas_);
     if (!hasFocus() || enfocada_ < 0) return;
-    // Inside the area, where no neighbour or edge of the surface covers it.
-    skin::DibujaMarcoFoco(p, RectArea(enfocada_), 2, 2);
+    skin::DibujaMarcoFoco(p, RectArea(enfocada_).adjusted(1, 1, -2, -2), 2);
 }
 
 void TSkinForm::StartMove(const QPointF& globalPos) {

@@ -6,8 +6,6 @@
 
 #include <QGraphicsView>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <algorithm>
 #include <QTest>
 #include <optional>
 
@@ -18,7 +16,6 @@
 #include "SkinFrame.h"
 #include "UBotonImagen.h"
 #include "UReactivo1.h"
-#include "UReporte.h"
 #include "examen_fixture.h"
 
 namespace {
@@ -180,18 +177,15 @@ TEST_F(EncuadreExamenDemo, TheWindowDropsItsBandsOnANarrowScreen) {
 
 // Left to the program (no option, no setting), a screen whose free area is
 // too short for the window and a title bar gets the exam over all of it;
-// a taller one keeps the window. An explicit choice of full screen wins; a
-// window asked for that would reach past the screen is refused with a word.
+// a taller one keeps the window. An explicit choice still wins.
 TEST_F(EncuadreExamenDemo, AScreenTooShortForTheWindowGetsFullScreen) {
     const struct {
         QSize pantalla;
         std::optional<bool> opcion;
         bool completa;
-        bool avisa;  // the window asked for does not fit: the examinee is told
-    } casos[] = {{{800, 600}, std::nullopt, true, false},   {{1024, 600}, std::nullopt, true, false},
-                 {{1024, 768}, std::nullopt, false, false}, {{1280, 1024}, std::nullopt, false, false},
-                 {{800, 600}, false, true, true},           {{1024, 768}, false, false, false},
-                 {{1280, 1024}, true, true, false}};
+    } casos[] = {{{800, 600}, std::nullopt, true},  {{1024, 600}, std::nullopt, true},
+                 {{1024, 768}, std::nullopt, false}, {{1280, 1024}, std::nullopt, false},
+                 {{800, 600}, false, false},         {{1280, 1024}, true, true}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.pantalla.width()) + "x" + std::to_string(c.pantalla.height()) + " option " +
                      (c.opcion ? (*c.opcion ? "full" : "windowed") : "none"));
@@ -200,90 +194,11 @@ TEST_F(EncuadreExamenDemo, AScreenTooShortForTheWindowGetsFullScreen) {
         ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
         examen->show();
         EXPECT_EQ(examen->Encuadre()->Vista() != nullptr, c.completa);
-        const auto textos = Textos();
-        EXPECT_EQ(std::count(textos.begin(), textos.end(), std::string(kVentanaNoCabe)), c.avisa ? 1 : 0);
-        avisos.avisos.clear();
         if (c.completa) {
             EXPECT_EQ(examen->size(), c.pantalla);
         }
         examen->hide();
     }
-}
-
-// Every window of the program stays inside the screen, at every size and in
-// each mode: the exam window, the login, a message box and the score
-// report; in full screen the dialogs grow with the exam and sit centred on it.
-TEST_F(EncuadreExamenDemo, EveryWindowStaysInsideTheScreen) {
-    const QSize pantallas[] = {{800, 600}, {1024, 768}, {1920, 1080}};
-    for (const QSize tamano : pantallas) {
-        for (const bool completa : {false, true}) {
-            SCOPED_TRACE(std::to_string(tamano.width()) + "x" + std::to_string(tamano.height()) +
-                         (completa ? " full screen" : " window"));
-            const QRect pant(QPoint(0, 0), tamano);
-            const double escala = std::min(tamano.width() / 800.0, tamano.height() / 600.0);
-            const bool vista = completa || VentanaNoCabe(pant);
-            // What each window showed: its frame and the size it had.
-            QRect login;
-            QSize loginTamano;
-            dialogos.Responde([&](QDialog& d) {
-                d.show();
-                login = d.frameGeometry();
-                loginTamano = d.size();
-                d.hide();
-                return ExamenDemo::Entra("A0001")(d);
-            });
-            completaSiNoCabe = true;
-            pantallaCompleta = completa;
-            pantalla = pant;
-            TempDirLimpio();
-            auto examen = Abre("");
-            ASSERT_TRUE(inicioCorrecto) << ::testing::PrintToString(Textos());
-            TFExamen& e = *examen;
-            e.show();
-            QApplication::processEvents();
-            EXPECT_EQ(e.Encuadre()->Vista() != nullptr, vista);
-            EXPECT_TRUE(pant.contains(e.frameGeometry())) << e.frameGeometry().width() << "x" << e.frameGeometry().height();
-            EXPECT_TRUE(pant.contains(login));
-            const double k = vista && escala > 1.01 ? escala : 1.0;
-            EXPECT_NEAR(loginTamano.width(), 498 * k, 1.0);
-            EXPECT_NEAR(loginTamano.height(), 445 * k, 1.0);
-
-            TFReporte reporte(&e);
-            reporte.show();
-            QApplication::processEvents();
-            EXPECT_TRUE(pant.contains(reporte.frameGeometry()));
-            EXPECT_NEAR(reporte.width(), 498 * k, 1.0);
-            if (vista) {
-                EXPECT_LE((reporte.geometry().center() - e.geometry().center()).manhattanLength(), 2);
-            }
-            // The report's text grows with it.
-            EXPECT_NEAR(reporte.htmlReporte->document()->defaultFont().pixelSize(), 16 * k, 1.0);
-            reporte.hide();
-
-            QMessageBox caja(QMessageBox::Information, "TESVAR", "Aviso de prueba", QMessageBox::Ok, &e);
-            const int letra = caja.font().pointSize() > 0 ? caja.font().pointSize() : caja.font().pixelSize();
-            caja.show();
-            QApplication::processEvents();
-            EXPECT_TRUE(pant.contains(caja.frameGeometry()));
-            const int letraVista = caja.font().pointSize() > 0 ? caja.font().pointSize() : caja.font().pixelSize();
-            EXPECT_NEAR(letraVista, letra * k, 1.0);
-            caja.hide();
-            e.hide();
-        }
-    }
-}
-
-// The placing rule itself: centred where it can be, pulled in at every edge.
-TEST(VentanasEnPantalla, AWindowIsPulledInsideTheScreen) {
-    const QRect p(0, 0, 800, 600);
-    const struct {
-        QSize tamano;
-        QPoint centro;
-        QRect esperado;
-    } casos[] = {{{400, 300}, {400, 300}, {200, 150, 400, 300}},  {{400, 300}, {0, 0}, {0, 0, 400, 300}},
-                 {{400, 300}, {900, 700}, {400, 300, 400, 300}}, {{800, 640}, {400, 300}, {0, 0, 800, 640}},
-                 {{100, 100}, {790, 20}, {700, 0, 100, 100}}};
-    for (const auto& c : casos) EXPECT_EQ(DentroDePantalla(c.tamano, c.centro, p), c.esperado);
 }
 
 TEST(OpcionesPantalla, TheLastScreenOptionOfTheCommandLineWins) {

@@ -8,9 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QCheckBox>
-#include <QRadioButton>
-#include <QVBoxLayout>
 #include <QApplication>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -21,21 +18,15 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
-#include <set>
 
-#include "AccesoGeneral.h"
 #include "Avisos.h"
 #include "CalculadoraSkinFrame.h"
 #include "EncuadreExamen.h"
 #include "MultipleSkinFrame.h"
 #include "Nmalla2.h"
 #include "SkinFrame.h"
-#include "TecladoExamen.h"
-#include "UBotonImagen.h"
 #include "UPaquetes.h"
 #include "UReactivo1.h"
-#include "UReactivo5.h"
-#include "../forms/cajas_helpers.h"
 #include "UReporte.h"
 #include "examen_fixture.h"
 
@@ -296,7 +287,8 @@ TEST_P(ExamenTecladoModo, KeysFollowTheRulesOfClicks) {
     EXPECT_EQ(dynamic_cast<TFReactivo1&>(*e.FormaActual()).Modelo().Eleccion(), 2);
 }
 
-// Esc closes the guide wherever the keyboard is, and the topmost panel, handing the focus back as its close
+// Esc closes the guide wherever the keyboard is, and a panel opened from
+// the menu when the keyboard is in it, handing the focus back as its close
 // button does; in the calculator it clears the display and leaves it open.
 TEST_P(ExamenTecladoModo, EscClosesTheGuideAndThePanelTheKeyboardIsIn) {
     auto examen = AbreConTeclado("A0001");
@@ -329,12 +321,15 @@ TEST_P(ExamenTecladoModo, EscClosesTheGuideAndThePanelTheKeyboardIsIn) {
     EXPECT_TRUE(e.PanelDe(Panel::InfoPersonal)->isHidden());
     EXPECT_FALSE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
     EXPECT_EQ(FocoTeclado(), barra) << Enfocado();
-    // With the keyboard in the grid the panel closes too.
+    // With the keyboard in the grid the panel stays.
     e.Malla()->setFocus();
+    Tecla(e, Qt::Key_Escape);
+    EXPECT_FALSE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
+    EXPECT_EQ(e.ReactivoMostrado(), 1);
+    VeA(e, barra, "MENU_HORIZONTAL_GUIA");
     Tecla(e, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
-    EXPECT_EQ(e.ReactivoMostrado(), 1);
     EXPECT_TRUE(e.PanelDe(Panel::Guia)->isHidden());
 
     // Esc on the finish panel cancels: the exam goes on.
@@ -567,255 +562,3 @@ TEST_F(ExamenTeclado, AKeyTypedAfterAMessageBoxGoesWhereTheExamineeWasTyping) {
 }
 
 }  // namespace
-
-namespace {
-
-bool EnLaForma(TFExamen& e) {
-    QWidget* f = FocoTeclado();
-    QWidget* forma = e.FormaActual();
-    return f && forma && (f == forma || forma->isAncestorOf(f));
-}
-
-// A click on a hot area of a skinned surface, as the mouse makes it.
-void ClicArea(TSkinForm* s, const std::string& nombre) {
-    for (const auto& a : s->HotAreas())
-        if (a.name == nombre) {
-            QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(a.x + a.width / 2, a.y + a.height / 2));
-            return;
-        }
-    ADD_FAILURE() << "no hot area " << nombre;
-}
-
-}  // namespace
-
-// Every way of changing item leaves the keyboard on the new item, wherever
-// it was before (on the menu bar after using it, in the grid, in the item).
-TEST_P(ExamenTecladoModo, EveryChangeOfItemPutsTheKeyboardOnTheItem) {
-    auto examen = AbreConTeclado("A0001");
-    ASSERT_TRUE(inicioCorrecto);
-    TFExamen& e = *examen;
-    Tecla(e, Qt::Key_Escape);
-    QApplication::processEvents();
-    ASSERT_TRUE(e.PanelDe(Panel::Guia)->isHidden());
-    TSkinForm* menu = e.MenuHorizontal()->SkinForm1;
-    const struct {
-        const char* como;
-        QWidget* desde;  // where the keyboard is before; none: where the last change left it
-        std::function<void()> cambia;
-        int reactivo;
-    } casos[] = {
-        {"Page Down, first item", e.Malla(), [&] { Tecla(e, Qt::Key_PageDown); }, 1},
-        {"Page Down", nullptr, [&] { Tecla(e, Qt::Key_PageDown); }, 2},
-        {"Ctrl+Right", nullptr, [&] { Tecla(e, Qt::Key_Right, Qt::ControlModifier); }, 3},
-        {"Page Down from the menu bar", menu, [&] { Tecla(e, Qt::Key_PageDown); }, 4},
-        {"Page Up", nullptr, [&] { Tecla(e, Qt::Key_PageUp); }, 3},
-        {"Ctrl+Left from the grid", e.Malla(), [&] { Tecla(e, Qt::Key_Left, Qt::ControlModifier); }, 2},
-        {"grid click", menu, [&] { Celda(e, 5); }, 5},
-        {"grid click from the item", nullptr, [&] { Celda(e, 1); }, 1},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.como);
-        if (c.desde) c.desde->setFocus(Qt::OtherFocusReason);
-        c.cambia();
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-        ASSERT_EQ(e.ReactivoMostrado(), c.reactivo);
-        EXPECT_TRUE(EnLaForma(e)) << Enfocado();
-    }
-}
-
-// Esc closes the topmost panel however it was opened (a click on its menu
-// entry, or the keyboard), wherever the keyboard is; the finish panel only
-// through its cancel. The key guide (F1) closes the same way.
-TEST_P(ExamenTecladoModo, EscClosesEachPanelOpenedByMouseOrByKey) {
-    auto examen = AbreConTeclado("A0001");
-    ASSERT_TRUE(inicioCorrecto);
-    TFExamen& e = *examen;
-    Tecla(e, Qt::Key_Escape);
-    ASSERT_TRUE(e.PanelDe(Panel::Guia)->isHidden());
-    Celda(e, 4);  // an item with the calculator
-    QApplication::processEvents();
-    ASSERT_EQ(e.ReactivoMostrado(), 4);
-    TSkinForm* menu = e.MenuHorizontal()->SkinForm1;
-    const struct {
-        Panel panel;
-        const char* entrada;
-    } paneles[] = {{Panel::InfoPersonal, "MENU_HORIZONTAL_NOMBRE"},
-                   {Panel::AyudaInterfaz, "MENU_HORIZONTAL_RESPONDER"},
-                   {Panel::Formulario, "MENU_HORIZONTAL_FORMULARIO"},
-                   {Panel::Calculadora, "MENU_HORIZONTAL_CALCULADORA"},
-                   {Panel::Finalizar, "MENU_HORIZONTAL_FINALIZAR"}};
-    for (const auto& p : paneles) {
-        for (const bool conRaton : {true, false}) {
-            SCOPED_TRACE(std::string(p.entrada) + (conRaton ? " by mouse" : " by key"));
-            if (!menu->IsEnabled(p.entrada)) {
-                ADD_FAILURE() << "menu entry off";
-                continue;
-            }
-            if (conRaton) {
-                // The keyboard stays in the item while the mouse opens it.
-                ASSERT_TRUE(EnLaForma(e) || e.Malla()->hasFocus() || (e.Malla()->setFocus(), true));
-                ClicArea(menu, p.entrada);
-            } else {
-                VeA(e, menu, p.entrada);
-                Tecla(e, Qt::Key_Space);
-            }
-            QApplication::processEvents();
-            ASSERT_FALSE(e.PanelDe(p.panel)->isHidden());
-            Tecla(e, Qt::Key_Escape);
-            QApplication::processEvents();
-            EXPECT_TRUE(e.PanelDe(p.panel)->isHidden());
-            EXPECT_FALSE(e.Terminado());
-            EXPECT_EQ(e.ReactivoMostrado(), 4);
-            if (!e.PanelDe(p.panel)->isHidden()) e.PanelDe(p.panel)->hide();
-        }
-    }
-    // Two panels: the one above goes first.
-    ClicArea(menu, "MENU_HORIZONTAL_RESPONDER");
-    ClicArea(menu, "MENU_HORIZONTAL_NOMBRE");
-    e.Malla()->setFocus();
-    Tecla(e, Qt::Key_Escape);
-    EXPECT_TRUE(e.PanelDe(Panel::InfoPersonal)->isHidden());
-    EXPECT_FALSE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
-    Tecla(e, Qt::Key_Escape);
-    EXPECT_TRUE(e.PanelDe(Panel::AyudaInterfaz)->isHidden());
-
-    // The key guide: F1 opens it with the keyboard on its button; Esc, F1
-    // and Enter on "Cerrar" close it, and the keyboard goes back.
-    TTecladoExamen* teclado = e.findChild<TTecladoExamen*>();
-    ASSERT_TRUE(teclado);
-    for (const Qt::Key cierra : {Qt::Key_Escape, Qt::Key_F1, Qt::Key_Return}) {
-        SCOPED_TRACE(QKeySequence(cierra).toString().toStdString());
-        e.Malla()->setFocus();
-        Tecla(e, Qt::Key_F1);
-        ASSERT_TRUE(teclado->GuiaTeclas() && teclado->GuiaTeclas()->isVisible());
-        EXPECT_TRUE(teclado->GuiaTeclas()->isAncestorOf(FocoTeclado())) << Enfocado();
-        Tecla(e, cierra);
-        QApplication::processEvents();
-        EXPECT_FALSE(teclado->GuiaTeclas()->isVisible());
-        EXPECT_EQ(FocoTeclado(), e.Malla()) << Enfocado();
-    }
-}
-
-// Enter and Space are one on every kind of button, in any window.
-TEST(TeclasDeBotones, EnterAndSpacePressEveryButton) {
-    QWidget ventana;
-    TAccesoGeneral acceso(&ventana);
-    auto* boton = new QPushButton("Botón", &ventana);
-    auto* casilla = new QCheckBox("Casilla", &ventana);
-    auto* opcion = new QRadioButton("Opción", &ventana);
-    auto* imagen = new TBotonImagen(&ventana);
-    imagen->setFocusPolicy(Qt::StrongFocus);
-    imagen->resize(40, 20);
-    int clics[4] = {};
-    QObject::connect(boton, &QPushButton::clicked, [&] { ++clics[0]; });
-    QObject::connect(casilla, &QCheckBox::clicked, [&] { ++clics[1]; });
-    QObject::connect(opcion, &QRadioButton::clicked, [&] { ++clics[2]; });
-    QObject::connect(imagen, &TBotonImagen::clic, [&] { ++clics[3]; });
-    auto* capa = new QVBoxLayout(&ventana);
-    for (QWidget* w : std::initializer_list<QWidget*>{boton, casilla, opcion, imagen}) capa->addWidget(w);
-    ventana.show();
-    QApplication::setActiveWindow(&ventana);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    const QWidget* botones[] = {boton, casilla, opcion, imagen};
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(botones[i]->metaObject()->className());
-        const_cast<QWidget*>(botones[i])->setFocus();
-        for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-            const int antes = clics[i];
-            QTest::keyClick(const_cast<QWidget*>(botones[i]), k);
-            EXPECT_EQ(clics[i], antes + 1) << QKeySequence(k).toString().toStdString();
-        }
-        // The ring is round the focused control, outside it.
-        EXPECT_EQ(acceso.Rodeado(), botones[i]);
-        ASSERT_TRUE(acceso.Marco());
-        EXPECT_TRUE(acceso.Marco()->geometry().contains(botones[i]->geometry()));
-    }
-    EXPECT_TRUE(casilla->isChecked());
-}
-
-// The arrows on a classification item (package 4, item 1) go by what the
-// screen shows: each goes to a control ahead in its direction, to none that
-// another ahead beats both along and across it, and from any box every box
-// (placed ones too, for Delete) is reached. While a box is carried Tab walks
-// exactly the places it can be dropped on, in screen order, and Enter drops it.
-TEST_F(ExamenTeclado, ArrowsAndTabFollowTheScreenOnAClassificationItem) {
-    auto examen = AbreSinGuia("A0005", 8);
-    ASSERT_TRUE(examen);
-    TFExamen& e = *examen;
-    ASSERT_TRUE(Activa(e));
-    Celda(e, 1);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    auto& f = Forma<TFReactivo5>(e);
-    ASSERT_TRUE(EnLaForma(e)) << Enfocado();
-    // One element already placed in the second category, by mouse.
-    cajastest::Arrastra(f.CajaElemento(0), f.Caja(2)->geometry().center());
-    ASSERT_EQ(f.Modelo().CajaDe(0), 2);
-
-    QList<QWidget*> cajas;
-    for (QWidget* w : f.findChildren<QWidget*>())
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) cajas.append(w);
-    ASSERT_GE(cajas.size(), 6);
-    const auto centro = [&f](QWidget* w) { return QRectF(w->mapTo(&f, QPoint(0, 0)), QSizeF(w->size())).center(); };
-    const struct {
-        Qt::Key tecla;
-        QPointF dir;
-    } flechas[] = {{Qt::Key_Up, {0, -1}}, {Qt::Key_Down, {0, 1}}, {Qt::Key_Left, {-1, 0}}, {Qt::Key_Right, {1, 0}}};
-    std::set<QWidget*> alcanzadas{cajas.first()};
-    std::vector<QWidget*> pendientes{cajas.first()};
-    while (!pendientes.empty()) {
-        QWidget* desde = pendientes.back();
-        pendientes.pop_back();
-        for (const auto& fl : flechas) {
-            desde->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(desde, fl.tecla);
-            QWidget* a = FocoTeclado();
-            const auto tras = [&](QWidget* w) {
-                const QPointF d = centro(w) - centro(desde);
-                return std::pair{d.x() * fl.dir.x() + d.y() * fl.dir.y(), std::abs(d.x() * fl.dir.y() - d.y() * fl.dir.x())};
-            };
-            if (a == desde) {
-                for (QWidget* c : cajas) EXPECT_TRUE(c == desde || tras(c).first <= 0.5) << "a box lies ahead";
-                continue;
-            }
-            ASSERT_TRUE(cajas.contains(a)) << Enfocado();
-            const auto [largo, ancho] = tras(a);
-            EXPECT_GT(largo, 0) << "moved against the arrow";
-            for (QWidget* c : cajas) {
-                if (c == a || c == desde) continue;
-                const auto [l, t] = tras(c);
-                EXPECT_FALSE(l > 0.5 && l < largo && t < ancho) << "a nearer box was passed over";
-            }
-            if (alcanzadas.insert(a).second) pendientes.push_back(a);
-        }
-    }
-    EXPECT_EQ(alcanzadas.size(), static_cast<size_t>(cajas.size()));
-
-    // Carried: Tab walks the drop places, in screen order, and stays in the item.
-    TCaja* uno = f.CajaElemento(1);
-    uno->setFocus();
-    QTest::keyClick(uno, Qt::Key_Space);
-    ASSERT_EQ(f.Arrastre().Levantado(), 1);
-    std::vector<TCaja*> lugares = f.Arrastre().Destinos();
-    std::set<QWidget*> visitados;
-    QPointF anterior(-1, -1);
-    for (size_t i = 0; i < lugares.size(); ++i) {
-        QTest::keyClick(FocoTeclado(), Qt::Key_Tab);
-        QWidget* a = FocoTeclado();
-        ASSERT_TRUE(std::find(lugares.begin(), lugares.end(), a) != lugares.end()) << Enfocado();
-        const QPointF p = a->mapTo(&f, QPoint(0, 0));
-        if (i > 0) EXPECT_TRUE(p.y() > anterior.y() || (p.y() == anterior.y() && p.x() > anterior.x()));
-        anterior = p;
-        visitados.insert(a);
-    }
-    EXPECT_EQ(visitados.size(), lugares.size());
-    // To the third category, and Enter drops it there.
-    for (int i = 0; i < 20 && FocoTeclado() != f.Caja(3); ++i) QTest::keyClick(FocoTeclado(), Qt::Key_Tab);
-    ASSERT_EQ(FocoTeclado(), f.Caja(3));
-    QTest::keyClick(FocoTeclado(), Qt::Key_Return);
-    EXPECT_EQ(f.Modelo().CajaDe(1), 3);
-    EXPECT_EQ(f.Arrastre().Levantado(), -1);
-    // Delete on the placed box, reached by the arrows above, sends it back.
-    f.CajaElemento(0)->setFocus();
-    QTest::keyClick(f.CajaElemento(0), Qt::Key_Delete);
-    EXPECT_EQ(f.Modelo().CajaDe(0), 0);
-}

@@ -115,12 +115,6 @@ public:
     // Forgets every element (before the form makes them again).
     void QuitaElementos();
     TCaja* Elemento(int elemento) const;
-    // The places an element can be dropped on (for the keyboard's walk).
-    std::vector<TCaja*> Destinos() const {
-        std::vector<TCaja*> d;
-        for (const auto& [caja, id] : destinos_) d.push_back(caja);
-        return d;
-    }
 
     // The element being carried; -1 for none.
     int Levantado() const { return levantado_; }
