@@ -4,6 +4,11 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include <QResizeEvent>
+#include <QTemporaryDir>
+
+#include "Archivos.h"
+#include "SalidaSegura.h"
 #include "Tarjeta.h"
 
 TFReporte::TFReporte(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
@@ -81,7 +86,14 @@ bool TFReporte::GuardaPdf() {
     if (archivoPdf_.empty()) return false;
     const QString nombre = QString::fromStdString(archivoPdf_.filename().string());
     try {
-        EscribeReportePdf(datos_, archivoPdf_);
+        // The examinee owns the folder: a link or a folder planted under the
+        // report's name is refused, never written through, and the report
+        // takes its place whole or not at all.
+        const QTemporaryDir borrador;
+        if (!borrador.isValid()) throw std::runtime_error("no scratch folder");
+        const std::filesystem::path hoja = std::filesystem::path(borrador.path().toStdString()) / "reporte.pdf";
+        EscribeReportePdf(datos_, hoja);
+        salida::EscribeSalida(archivoPdf_, archivos::LeeArchivo(hoja), salida::TEntradas());
     } catch (const std::exception&) {
         lblPdf->setText(QStringLiteral("No se pudo guardar ") + nombre);
         lblPdf->setToolTip(QString::fromStdString(archivoPdf_.string()));

@@ -3,6 +3,9 @@
 // and the report saved as a PDF for the school's records.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,14 +68,46 @@ TEST_F(ReporteExamen, ShowsExamineeDateAndMaximumPointsAndSavesAPdf) {
     EXPECT_GT(visto.pdf.size(), 1000u);
 }
 
-// A report that cannot be written says so in the report and keeps it open.
+// A report that cannot be written says so in the report and keeps it open;
+// a link or a folder planted under the report's name is never written
+// through, and what the link leads to keeps its bytes.
 TEST_F(ReporteExamen, APdfThatCannotBeWrittenIsReported) {
-    TFReporte reporte;
-    reporte.SetDatos({"ANA", "7", "01/02/2026", "<table><tr><td>x</td></tr></table>"});
-    EXPECT_TRUE(reporte.btnPdf->isHidden());  // no file: no button
-    reporte.SetArchivoPdf(datos.path() / "no-such-folder" / "Reporte7.pdf");
-    EXPECT_FALSE(reporte.btnPdf->isHidden());
-    EXPECT_FALSE(reporte.GuardaPdf());
-    EXPECT_EQ(reporte.lblPdf->text().toStdString(), "No se pudo guardar Reporte7.pdf");
-    EXPECT_EQ(reporte.htmlReporte->toPlainText().trimmed().toStdString(), "Nombre: ANA\nFicha: 7\nFecha: 01/02/2026\nx");
+    const std::filesystem::path ajeno = datos.path() / "ajeno.txt";
+    {
+        std::ofstream(ajeno) << "no es del examen";
+    }
+    struct Caso {
+        const char* que;
+        std::function<std::filesystem::path(const std::filesystem::path&)> prepara;
+    };
+    const Caso casos[] = {
+        {"missing folder", [](const std::filesystem::path& d) { return d / "no-such-folder" / "Reporte7.pdf"; }},
+        {"planted link",
+         [&](const std::filesystem::path& d) {
+             std::filesystem::create_symlink(ajeno, d / "Reporte7.pdf");
+             return d / "Reporte7.pdf";
+         }},
+        {"folder in its place",
+         [](const std::filesystem::path& d) {
+             std::filesystem::create_directories(d / "Reporte7.pdf");
+             return d / "Reporte7.pdf";
+         }},
+    };
+    int n = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        const auto carpeta = datos.path() / ("caso" + std::to_string(n++));
+        std::filesystem::create_directories(carpeta);
+        TFReporte reporte;
+        reporte.SetDatos({"ANA", "7", "01/02/2026", "<table><tr><td>x</td></tr></table>"});
+        EXPECT_TRUE(reporte.btnPdf->isHidden());  // no file: no button
+        reporte.SetArchivoPdf(caso.prepara(carpeta));
+        EXPECT_FALSE(reporte.btnPdf->isHidden());
+        EXPECT_FALSE(reporte.GuardaPdf());
+        EXPECT_EQ(reporte.lblPdf->text().toStdString(), "No se pudo guardar Reporte7.pdf");
+        EXPECT_EQ(reporte.htmlReporte->toPlainText().trimmed().toStdString(),
+                  "Nombre: ANA\nFicha: 7\nFecha: 01/02/2026\nx");
+    }
+    std::ifstream leido(ajeno);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leido), {}), "no es del examen");
 }
