@@ -89,9 +89,9 @@ bool TFPaquetes::OpenStateFile(const std::filesystem::path& file, const std::str
     paqueteAbierto_ = false;
     std::string aviso;
     const bool abierto = AbrePaquete(password, [&](TSingleFileSystem& fs) {
-        // Held locked until the package manager lets it go: no second
-        // window and no tool writes under it. A tool holds the lock for a
-        // moment while it rolls back a journal; that is waited for.
+        // With exclusive use, held locked until the package manager lets it
+        // go: no second window and no tool writes under it. A tool holds the
+        // lock for a moment while it rolls back a journal; that is waited for.
         fs.SetExclusive(exclusivo_, std::chrono::seconds(2));
         fs.OpenFile(file);
         aviso = fs.JournalWarning();
